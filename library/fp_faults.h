@@ -1,0 +1,40 @@
+// Floating-point faults.
+//
+// Invalid operations, divisions by zero and overflows are faults: they end the unit of work
+// in which they happen (a _formula call, a point, a recolouring). Underflow and inexact are
+// not faults. We follow the processor's sticky status flags, never signal handlers:
+//   - whoever starts a unit of work clears the flags first (flags that Qt or libm left set
+//     are not ours);
+//   - nothing tests the flags inside a step loop: a fault there makes the values NaN or
+//     infinite, which ends the loop by its own tests, and the caller sees the flag after;
+//   - a test is made only after the values it covers have reached memory (the record, the
+//     orbit) or have passed FpBarrier, so the compiler cannot move the operation past it;
+//   - a fault is reported to the caller by leaving its flag raised; a computation that turns
+//     a fault into 0 on purpose hides its own flags (FaultShield).
+#pragma once
+
+#include <cfenv>
+
+constexpr int FaultFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
+
+inline void ClearFaults() { std::feclearexcept(FE_ALL_EXCEPT); }
+inline bool FaultRaised() { return std::fetestexcept(FaultFlags) != 0; }
+
+// Makes the compiler finish computing v before the next statement.
+template <class T>
+inline void FpBarrier(T& v) {
+  asm volatile("" : "+m"(v));
+}
+
+// Keeps the flags of a guarded computation from leaking: flags raised while it lives are
+// dropped, flags that were raised before stay.
+class FaultShield {
+ public:
+  FaultShield() { std::feholdexcept(&saved_); }
+  ~FaultShield() { std::fesetenv(&saved_); }
+  FaultShield(const FaultShield&) = delete;
+  FaultShield& operator=(const FaultShield&) = delete;
+
+ private:
+  std::fenv_t saved_;
+};

@@ -1,0 +1,37 @@
+// A plain 32-bit bitmap: one uint32 per pixel, alpha in the top byte, then red, green, blue.
+// The engine draws into it without Qt; the image view shows it (opaque, as the engine writes
+// alpha 0).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class Bitmap32 {
+ public:
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  bool Empty() const { return width_ <= 0 || height_ <= 0; }
+
+  // New size; every pixel becomes `fill`. Sizes below 1 give an empty bitmap.
+  void SetSize(int width, int height, uint32_t fill = 0);
+  void Clear(uint32_t fill);
+
+  bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+  uint32_t Pixel(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * width_ + x]; }
+  void SetPixel(int x, int y, uint32_t value) { pixels_[static_cast<std::size_t>(y) * width_ + x] = value; }
+  // Writes only inside the bitmap.
+  void SetPixelSafe(int x, int y, uint32_t value) {
+    if (Contains(x, y)) SetPixel(x, y, value);
+  }
+
+  uint32_t* Row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
+  const uint32_t* Row(int y) const { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
+  uint32_t* Bits() { return pixels_.data(); }
+  const uint32_t* Bits() const { return pixels_.data(); }
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<uint32_t> pixels_;
+};
