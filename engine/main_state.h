@@ -25,5 +25,13 @@ struct TMainState {
 
   uint32_t BackgroundColor = 0;  // fill colour of a rebuilt bitmap
 
+  // Values that only parameter files carry: the reader stores them, the writer writes them
+  // back, nothing else reads them.
+  int32_t Reserved40 = 1, Reserved41 = 1;             // lines 40, 41
+  double Reserved51 = 0, Reserved173 = 0, Reserved174 = 0;  // lines 51, 173, 174
+  int32_t Reserved52 = 0;                             // line 52, flag (-1 true, 0 false)
+  int32_t Reserved175To186[12] = {};                  // lines 175 .. 186, flags
+  double ReservedPairs[120] = {};                     // entry i (1 .. 120) at index i - 1
+
   TMainState() { SetStartupValues(FormulaVars); }
 };

@@ -3,8 +3,23 @@
 #include <QApplication>
 #include <QMessageBox>
 
+namespace {
+std::function<void(const QString&, const QString&)>& Recorder() {
+  static std::function<void(const QString&, const QString&)> recorder;
+  return recorder;
+}
+}  // namespace
+
+void SetMessageBoxRecorder(std::function<void(const QString& text, const QString& title)> recorder) {
+  Recorder() = std::move(recorder);
+}
+
 void ShowMessageBox(QWidget* parent, const QString& text, const QString& title) {
-  QMessageBox box(QMessageBox::NoIcon, title.isEmpty() ? QApplication::applicationName() : title, text,
-                  QMessageBox::Ok, parent);
+  const QString shownTitle = title.isEmpty() ? QApplication::applicationName() : title;
+  if (Recorder()) {
+    Recorder()(text, shownTitle);
+    return;
+  }
+  QMessageBox box(QMessageBox::NoIcon, shownTitle, text, QMessageBox::Ok, parent);
   box.exec();
 }

@@ -2,8 +2,12 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 class QWidget;
 
 // Shows `text` in a modal box with an OK button; `title` empty gives the application title.
 void ShowMessageBox(QWidget* parent, const QString& text, const QString& title = QString());
+
+// Tests replace the modal box with a recorder (text, title); an empty function restores it.
+void SetMessageBoxRecorder(std::function<void(const QString& text, const QString& title)> recorder);

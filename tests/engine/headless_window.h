@@ -3,10 +3,12 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "bitmap32.h"
+#include "draw_fractal.h"
 #include "engine_globals.h"
 
 class HeadlessWindow : public WindowLink {
@@ -28,12 +30,33 @@ class HeadlessWindow : public WindowLink {
   // Runs inside ProcessMessages, as a command handled while the engine pumps events would.
   std::function<void(HeadlessWindow&)> onProcessMessages;
 
+  // Tool windows: a value stands for a visible window showing it; nothing for a hidden one.
+  std::optional<ParamsWindowValues> paramsWindow;
+  std::optional<ImageSizeValues> sizeWindow;
+  std::optional<ColorMixValues> colorWindow;
+  bool formulaListVisible = false;
+  // The toolbar's two edits, and how often a set changed them (a change arms a timer).
+  int32_t detailsSpinEdit = 32;
+  int detailsChanges = 0;
+  double intensitySpinEdit = 1.0;
+  int intensityChanges = 0;
+
   HeadlessWindow() {
     bitmap.SetSize(state.FormulaVars.PicWidth, state.FormulaVars.PicHeight);
     AttachWindow(&state, this);
   }
   ~HeadlessWindow() override {
     if (Window == this) AttachWindow(nullptr, nullptr);
+  }
+
+  // Runs `action` once, inside the message processing after row `row` of pass `pass` of a
+  // drawing (rows 7, 15, 23, ... process messages): a stop, a nested drawing, a recolouring.
+  void AtRow(int pass, int row, std::function<void(HeadlessWindow&)> action) {
+    onProcessMessages = [pass, row, action, done = false](HeadlessWindow& w) mutable {
+      if (done || DrawPass != pass || DrawY != row) return;
+      done = true;
+      action(w);
+    };
   }
 
   void ProcessMessages() override {
@@ -60,4 +83,17 @@ class HeadlessWindow : public WindowLink {
   void SetTitle(const std::string& t) override { title = t; }
   std::string Caption() const override { return caption; }
   void SetCaption(const std::string& c) override { caption = c; }
+
+  std::optional<ParamsWindowValues> VisibleParamsValues() const override { return paramsWindow; }
+  std::optional<ImageSizeValues> VisibleImageSizeValues() const override { return sizeWindow; }
+  std::optional<ColorMixValues> VisibleColorMixValues() const override { return colorWindow; }
+  void SetDetailsSpinEdit(int32_t value) override {
+    if (value != detailsSpinEdit) ++detailsChanges;
+    detailsSpinEdit = value;
+  }
+  void SetIntensitySpinEdit(double value) override {
+    if (value != intensitySpinEdit) ++intensityChanges;
+    intensitySpinEdit = value;
+  }
+  void HideFormulaList() override { formulaListVisible = false; }
 };

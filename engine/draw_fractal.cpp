@@ -1,0 +1,282 @@
+#include "draw_fractal.h"
+
+#include <cfenv>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "bitmap32.h"
+#include "colouring.h"
+#include "compute_point.h"
+#include "engine_globals.h"
+#include "engine_unit_state.h"
+#include "fp_faults.h"
+
+int32_t DrawX = 0;
+int32_t DrawY = 0;
+int32_t DrawPass = 0;
+
+namespace {
+
+// Parts of a plane point nearer to 0 than the guard become the guard (always positive):
+// 1e-20 above magnification 10, 0.001 at 10 and below.
+constexpr double DeepGuard = 1e-20;
+constexpr double ShallowGuard = 0.001;
+constexpr double DeepMagnification = 10.0;
+
+// The text after the last path separator.
+std::string FileNamePart(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Step 1: the parameters window's values, while it is visible.
+void TakeParamsWindowValues(TMainState& s) {
+  const std::optional<ParamsWindowValues> p = Window->VisibleParamsValues();
+  if (!p) return;
+  TFormulaVars& v = s.FormulaVars;
+  v.MaxIterations = p->MaxIterations;
+  Window->SetDetailsSpinEdit(v.MaxIterations);
+  v.PowerFactor = p->PowerFactor;
+  v.Factor4 = p->Factor4;
+  v.Factor5 = p->Factor5;
+  v.Strands = p->Strands;
+}
+
+// Why the state cannot be drawn, before its extents are computed; empty when it can be.
+std::string Refusal(const TFormulaVars& v) {
+  char text[160];
+  if (v.PicWidth < 1 || v.PicHeight < 1) {
+    std::snprintf(text, sizeof text, "Cannot draw: the picture size is %d x %d", v.PicWidth,
+                  v.PicHeight);
+    return text;
+  }
+  if (v.Magnification == 0.0) return "Cannot draw: the magnification is 0";
+  return {};
+}
+
+// Steps 4 and 5 checked: computes the extents and the pixel steps of `s`. A magnification so
+// small that the extents leave the 64-bit range leaves the view as it was and gives false.
+bool ComputeCheckedExtents(TMainState& s) {
+  TFormulaVars& v = s.FormulaVars;
+  const double saved[8] = {v.XMin, v.XMax, v.YMin, v.YMax,
+                           v.HalfExtentX, v.HalfExtentY, v.AspectX, v.AspectY};
+  ClearFaults();
+  ComputeViewExtents(s);
+  double stepX = (v.XMax - v.XMin) / v.PicWidth;
+  double stepY = (v.YMax - v.YMin) / v.PicHeight;
+  FpBarrier(stepX);
+  FpBarrier(stepY);
+  if (!FaultRaised()) return true;
+  ClearFaults();
+  v.XMin = saved[0], v.XMax = saved[1], v.YMin = saved[2], v.YMax = saved[3];
+  v.HalfExtentX = saved[4], v.HalfExtentY = saved[5], v.AspectX = saved[6], v.AspectY = saved[7];
+  return false;
+}
+
+// The end of every drawing: stopped, finished, ended by a nested drawing or by a fault.
+void EndDrawing(TMainState& s) {
+  s.PercentLeft = 0;
+  Window->SetStatusText("Ready...");
+  Window->SetProgressTimer(false);
+  Window->SetAbortEnabled(false);
+  s.FormulaVars.JuliaTaken = s.FormulaVars.JuliaMode;
+  s.Busy = 0;
+  s.DrawingDone = -1;
+  s.DrawIdle = -1;
+  Window->SetCaption(FileNamePart(LastCaption));
+  Window->RepaintView();
+}
+
+// One pixel (DrawX, DrawY) of pass DrawPass. `remaining` counts the pixels not yet computed.
+// Returns false when a floating-point fault ended the pixel (the flags stay raised).
+inline bool DrawPixel(TMainState& s, double& remaining, double total) {
+  TFormulaVars& v = s.FormulaVars;
+  const int32_t x = DrawX;
+  const int32_t y = DrawY;
+
+  v.ResultC = 0;
+  v.ResultD = 0;
+  v.ResultA = 0;
+  v.ResultB = 0;
+  v.IterationCount = -1;
+
+  // The pixel's plane point, with parts near 0 moved off it.
+  double zr = static_cast<long double>(x) * s.ViewStepX + s.ViewXMin;
+  double zi = static_cast<long double>(y) * s.ViewStepY + s.ViewYMin;
+  const double guard = v.Magnification > DeepMagnification ? DeepGuard : ShallowGuard;
+  if (std::fabs(zr) < guard) zr = guard;
+  if (std::fabs(zi) < guard) zi = guard;
+  v.z = {zr, zi};
+
+  if (v.JuliaMode == 0) {
+    v.c = v.z;
+  } else if (v.JuliaTaken == 0) {
+    v.c = v.JuliaC;
+  }
+
+  s.PercentLeft =
+      100 - static_cast<int32_t>(std::llrint((1.0L - remaining / static_cast<long double>(total)) * 100.0L));
+  remaining -= 1;
+
+  FormulaRec = &v;
+  if (!ComputePoint()) return false;  // c is restored either way
+
+  const bool fits = PictureFitsStore(v.PicWidth, v.PicHeight);
+  if (fits) {
+    double& a = StoredValueA[x][y];
+    double& b = StoredValueB[x][y];
+    a = v.ResultA;
+    b = v.ResultB;
+    v.ResultA = v.Intensity * a;
+    v.ResultB = v.Intensity * b;
+  } else {
+    v.ResultA = v.Intensity * v.ResultA;
+    v.ResultB = v.Intensity * v.ResultB;
+  }
+
+  if (!BlendColor()) return false;
+
+  if (fits) {
+    v.ResultA = StoredValueA[x][y];
+    v.ResultB = StoredValueB[x][y];
+  }
+
+  const int32_t block = 4 - DrawPass;
+  for (int32_t j = 0; j < block; ++j)
+    for (int32_t i = 0; i < block; ++i) PutStoredPixel(x + i, y + j);
+  return true;
+}
+
+}  // namespace
+
+const char* RaisedFaultName() {
+  if (std::fetestexcept(FE_INVALID)) return "invalid operation";
+  if (std::fetestexcept(FE_DIVBYZERO)) return "division by zero";
+  return "overflow";
+}
+
+void ComputeViewExtents(TMainState& state) {
+  TFormulaVars& v = state.FormulaVars;
+  const int32_t w = v.PicWidth;
+  const int32_t h = v.PicHeight;
+
+  v.HalfExtentX = 2 / static_cast<long double>(v.Magnification);
+  v.HalfExtentY = 2 / static_cast<long double>(v.Magnification);
+
+  v.XMax = static_cast<long double>(v.CenterX) + v.HalfExtentX;
+  v.XMin = static_cast<long double>(v.CenterX) - v.HalfExtentX;
+  v.YMax = static_cast<long double>(v.CenterY) + v.HalfExtentY;
+  v.YMin = static_cast<long double>(v.CenterY) - v.HalfExtentY;
+
+  v.AspectX = static_cast<long double>(w) / h;
+  v.AspectY = static_cast<long double>(h) / w;
+  v.AspectX = (1 - static_cast<long double>(v.AspectX)) / 2 + v.AspectX;
+  v.AspectY = (1 - static_cast<long double>(v.AspectY)) / 2 + v.AspectY;
+
+  const long double growX = static_cast<long double>(v.HalfExtentX) * v.AspectX - v.HalfExtentX;
+  const long double growY = static_cast<long double>(v.HalfExtentY) * v.AspectY - v.HalfExtentY;
+  v.XMax = v.XMax + growX;
+  v.XMin = v.XMin - growX;
+  v.YMax = v.YMax + growY;
+  v.YMin = v.YMin - growY;
+}
+
+void ResetView() {
+  TFormulaVars& v = MainState->FormulaVars;
+  const double magnification = MainState->ZoomTenthOnReset != 0 ? 0.1 : 1.0;
+  v.Magnification = magnification;
+  v.PendingMagnification = magnification;
+  v.XMin = v.YMin = v.PendingXMin = v.PendingYMin = -4;
+  v.XMax = v.YMax = v.PendingXMax = v.PendingYMax = 4;
+  v.CenterX = v.XMin + (v.XMax - v.XMin) / 2;
+  v.CenterY = v.YMin + (v.YMax - v.YMin) / 2;
+}
+
+void ResetAndDraw() {
+  ResetView();
+  DrawFractal();
+}
+
+void ApplyImageSize() {
+  if (const std::optional<ImageSizeValues> size = Window->VisibleImageSizeValues()) {
+    MainState->FormulaVars.PicWidth = size->Width;
+    MainState->FormulaVars.PicHeight = size->Height;
+  }
+  Window->RebuildBitmap();
+  DrawFractal();
+}
+
+void DrawFractal() {
+  TMainState& s = *MainState;
+  TFormulaVars& v = s.FormulaVars;
+
+  TakeParamsWindowValues(s);
+
+  Window->ClearZoomRectangle();
+
+  if (v.FormulaIndex != LastFormulaIndex) {
+    Window->RebuildBitmap();
+    ResetView();
+    LastFormulaIndex = v.FormulaIndex;
+  }
+
+  // A state that cannot be drawn starts no drawing: the flags stay as they are.
+  std::string refusal = Refusal(v);
+  if (refusal.empty() && !ComputeCheckedExtents(s)) {
+    char text[160];
+    std::snprintf(text, sizeof text, "Cannot draw: the view is out of range at magnification %g",
+                  v.Magnification);
+    refusal = text;
+  }
+  if (!refusal.empty()) {
+    Window->ShowMessage(refusal);
+    return;
+  }
+  Window->SyncControls();
+  Window->SetProgressTimer(true);
+
+  s.ViewXMin = v.XMin;
+  s.ViewYMin = v.YMin;
+  s.ViewXMax = v.XMax;
+  s.ViewYMax = v.YMax;
+  s.ViewStepX = (s.ViewXMax - s.ViewXMin) / v.PicWidth;
+  s.ViewStepY = (s.ViewYMax - s.ViewYMin) / v.PicHeight;
+
+  Window->SetAbortEnabled(true);
+  s.DrawIdle = 0;
+  s.Busy = -1;
+  DrawPass = 0;
+  const double total = static_cast<double>(int64_t{v.PicWidth} * v.PicHeight);
+  double remaining = total;
+  RearmColouringMessages();
+
+  bool faulted = false;
+  while (s.DrawIdle == 0 && DrawPass < 4 && !faulted) {
+    DrawY = 0;
+    while (s.DrawIdle == 0 && DrawY < v.PicHeight) {
+      DrawX = DrawPass;
+      while (s.DrawIdle == 0 && DrawX < v.PicWidth) {
+        if (!DrawPixel(s, remaining, total)) {
+          faulted = true;
+          break;
+        }
+        DrawX += 4;
+      }
+      if (faulted) break;
+      if ((DrawY & 7) == 7) Window->ProcessMessages();
+      if (s.Busy == 0) break;
+      ++DrawY;
+    }
+    ++DrawPass;
+  }
+
+  if (faulted) {
+    char text[200];
+    std::snprintf(text, sizeof text, "Drawing stopped: floating-point fault (%s) at pixel %d, %d",
+                  RaisedFaultName(), DrawX, DrawY);
+    ClearFaults();
+    Window->ShowMessage(text);
+  }
+  EndDrawing(s);
+}

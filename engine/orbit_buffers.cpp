@@ -1,0 +1,4 @@
+#include "orbit_buffers.h"
+
+double OrbitXStore[OrbitEntries] = {};
+double OrbitYStore[OrbitEntries] = {};

@@ -1,0 +1,34 @@
+// Parameter files (".qmz"): 190 lines of text, one value per line, each ending in CR LF,
+// holding everything needed to draw a picture again except its size. Numbers are in the
+// general format of number_format.h with the user's decimal separator; flags are "1" or "0".
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "main_state.h"
+
+// Reads the parameter file whose name stands in the main window's caption (a relative name
+// counts from the current folder) into the drawing state. Caption and title become the
+// file's name less its last four characters. A file that cannot be opened, a value that does
+// not convert, a formula index outside 0..48: "Error reading parameter file", and what was
+// read so far stays. Iteration limits above 49,999 are read as 49,999.
+void ReadParameterFile();
+
+// The reader's line routine: while data is expected (Busy set) reads the next line into
+// ParamLine; an empty line ends the data (Busy := 0); then the decimal separator of the line
+// is swapped to the one numbers are read with. With Busy clear it reads nothing. Only
+// meaningful while ReadParameterFile has the file open.
+void ReadValueLine();
+
+// `text` with every `oldChar` replaced by `newChar`.
+std::string ReplaceChar(const std::string& text, char oldChar, char newChar);
+
+// The 190 lines of the state, with `separator` as decimal separator.
+std::string FormatParameterFile(const TMainState& state, char separator);
+
+// Writes the 190 lines of the state to `path` (a relative path counts from the current
+// folder), replacing any file of that name, with the current decimal separator. False when
+// the file cannot be created or written; the caller shows ParameterFileWriteError(path).
+bool WriteParameterFile(const std::string& path, const TMainState& state);
+std::string ParameterFileWriteError(const std::string& path);

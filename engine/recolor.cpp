@@ -1,0 +1,73 @@
+#include "recolor.h"
+
+#include <cstdio>
+
+#include "colouring.h"
+#include "draw_fractal.h"
+#include "engine_globals.h"
+#include "fp_faults.h"
+
+namespace {
+
+// The colour mixing window's thirteen values, while it is visible.
+void TakeColorWindowValues(TFormulaVars& v) {
+  const std::optional<ColorMixValues> m = Window->VisibleColorMixValues();
+  if (!m) return;
+  v.ColorStepR = m->StepR;
+  v.ColorStepG = m->StepG;
+  v.ColorStepB = m->StepB;
+  v.ColorStartR = m->StartR;
+  v.ColorStartG = m->StartG;
+  v.ColorStartB = m->StartB;
+  v.ColorSaturationR = m->SaturationR;
+  v.ColorSaturationG = m->SaturationG;
+  v.ColorSaturationB = m->SaturationB;
+  v.ColorOffsetR = m->OffsetR;
+  v.ColorOffsetG = m->OffsetG;
+  v.ColorOffsetB = m->OffsetB;
+  v.Intensity = m->Intensity;
+  Window->SetIntensitySpinEdit(v.Intensity);
+}
+
+// Repaints the picture from the stored results. A floating-point fault in the colouring
+// ends it at the faulting pixel (the picture keeps what was painted) and gives false.
+bool RepaintFromStoredResults(TFormulaVars& v, int32_t& faultX, int32_t& faultY) {
+  RearmColouringMessages();
+  ClearFaults();  // sticky: only a fault raises them again, and a fault ends the loop
+  for (int32_t y = 0; y < v.PicHeight; ++y) {
+    for (int32_t x = 0; x < v.PicWidth; ++x) {
+      v.ResultA = v.Intensity * StoredValueA[x][y];
+      v.ResultB = v.Intensity * StoredValueB[x][y];
+      if (!BlendColor()) {
+        faultX = x;
+        faultY = y;
+        return false;
+      }
+      PlotPixel(x, y);
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+void Recolor() {
+  TFormulaVars& v = MainState->FormulaVars;
+  TakeColorWindowValues(v);
+
+  if (v.PicWidth > MaxStoredWidth || v.PicHeight > MaxStoredHeight) {
+    DrawFractal();
+  } else {
+    int32_t faultX = 0, faultY = 0;
+    if (!RepaintFromStoredResults(v, faultX, faultY)) {
+      char text[200];
+      std::snprintf(text, sizeof text,
+                    "Recolouring stopped: floating-point fault (%s) at pixel %d, %d",
+                    RaisedFaultName(), faultX, faultY);
+      ClearFaults();
+      Window->ShowMessage(text);
+    }
+    Window->RepaintView();
+  }
+  Window->SyncControls();
+}

@@ -1,0 +1,349 @@
+// Render methods 1 to 13: orbit length, the rescaled-range dimension, the triangle
+// inequality average, orbit traps and orbit counting.
+//
+// Notation: n = IterationCount, M = MaxIterations, S = Strands (the trap width). The
+// "scaled point" of entry i is (|X[i]| * Factor4, |Y[i]| * Factor4). A trap term
+// 1 - v / S is added only when v < S; otherwise the accumulator does not change at all.
+#include "engine_globals.h"
+#include "orbit_buffers.h"
+#include "render_frame.h"
+
+namespace {
+
+// The trap term T(v) = 1 - v / S.
+inline long double TrapTerm(double v, double strands) {
+  return 1.0L - static_cast<long double>(v) / strands;
+}
+
+// v / M. The iteration controls accept M = 0, where the division would fault: a method that
+// divides by M then yields 0.
+inline long double PerIteration(long double v, int32_t maxIterations) {
+  return maxIterations != 0 ? v / maxIterations : 0.0L;
+}
+
+// v / (M * S), methods 5 and 6; 0 when M is 0.
+inline long double PerTrapIteration(long double v, int32_t maxIterations, double strands) {
+  return maxIterations != 0 ? v / (static_cast<long double>(maxIterations) * strands) : 0.0L;
+}
+
+inline void SetResults(TFormulaVars& rec, double a, double b) {
+  rec.ResultA = a;
+  rec.ResultB = b;
+}
+
+inline void KeepPoint(double x, double y) {
+  OrbitStats.PointX = x;
+  OrbitStats.PointY = y;
+}
+
+// Final step of the two counting methods 8 and 9: 3 / ((acc / M) * S + 1).
+inline double CountingFinal(double acc, int32_t maxIterations, double strands) {
+  if (maxIterations == 0) return 0;
+  return 3.0L / ((acc / static_cast<long double>(maxIterations)) * strands + 1);
+}
+
+// |(a - b) - sin(b)|, the sine-shifted difference of methods 7, 10.
+inline double ShiftedDifference(double a, double b) {
+  return std::fabs((static_cast<long double>(a) - b) - RenderSin(b));
+}
+
+// |(b - sin(b)) - cos(a)|, the tested value of methods 12 and 13.
+inline double SineCosineDifference(double a, double b) {
+  return std::fabs((static_cast<long double>(b) - RenderSin(b)) - RenderCos(a));
+}
+
+}  // namespace
+
+// 1, "01.) Last Values": (n - 15) / M for orbits longer than 20.
+void RenderMethod01() {
+  TFormulaVars& rec = *FormulaRec;
+  const int32_t n = rec.IterationCount;
+  double a = 0;
+  if (n > 20) a = PerIteration(static_cast<long double>(n) - 15, rec.MaxIterations);
+  SetResults(rec, a, a);
+}
+
+// 2, "02.) Stalks Orbit Trap": traps on the floored scaled x and y, divided by M.
+void RenderMethod02() {
+  TFormulaVars& rec = *FormulaRec;
+  const int32_t n = rec.IterationCount;
+  const double factor = rec.Factor4, strands = rec.Strands;
+  double a = 0, b = 0;
+  double x = OrbitStats.PointX, y = OrbitStats.PointY;
+  for (int32_t i = 0; i < n; ++i) {
+    x = FloorTiny(ScaledAbs(OrbitX[i], factor));
+    y = FloorTiny(ScaledAbs(OrbitY[i], factor));
+    if (x < strands) a = TrapTerm(x, strands) + a;
+    if (y < strands) b = TrapTerm(y, strands) + b;
+  }
+  KeepPoint(x, y);
+  if (a > Tiny) a = PerIteration(a, rec.MaxIterations);
+  if (b > Tiny) b = PerIteration(b, rec.MaxIterations);
+  SetResults(rec, a, b);
+}
+
+// 3, "03.) Fractal Dimension": rescaled-range dimension of x and of y.
+void RenderMethod03() {
+  OrbitMean();
+  OrbitStdDev();
+  OrbitMinMax();
+  FractalDimensionOf();
+  SetResults(*FormulaRec, std::fabs(OrbitStats.DimensionX), std::fabs(OrbitStats.DimensionY));
+}
+
+// 4, "04.) Triangle Equality": mean of the squared triangle-inequality ratio
+// (|z| - ||z - c| - |c||) / (|z - c| + |c| - ||z - c| - |c||) over the orbit, interpolated
+// between the means over n and n - 1 entries by the smooth iteration fraction of the last
+// entry.
+void RenderMethod04() {
+  TFormulaVars& rec = *FormulaRec;
+  TOrbitStats& st = OrbitStats;
+  const int32_t n = rec.IterationCount;
+  const double power = rec.PowerFactor;
+  st.TriangleSum = 0;
+  double prevSum = 0;
+  // The exponent must be positive (ln of it and a division by it follow): a PowerFactor of 0
+  // or below yields 0, as the method does for short orbits.
+  if (!(power > 0)) {
+    SetResults(rec, 0, 0);
+    return;
+  }
+  const double k = 1.0L / logl(1e-15L + power);
+  const double g = logl(logl(static_cast<long double>(Huge)) / power);
+  if (n <= 2) {
+    SetResults(rec, 0, 0);
+    return;
+  }
+  const double factor = rec.Factor4;
+  const double cre = rec.c.re, cim = rec.c.im;
+  for (int32_t i = 0; i < n; ++i) {
+    prevSum = st.TriangleSum;
+    const double zx = static_cast<long double>(OrbitX[i]) * factor;
+    const double zy = static_cast<long double>(OrbitY[i]) * factor;
+    const double m = sqrtl(static_cast<long double>(zx) * zx + static_cast<long double>(zy) * zy);
+    const double mc = sqrtl(static_cast<long double>(cre) * cre + static_cast<long double>(cim) * cim);
+    const long double dre = static_cast<long double>(cre) - zx;
+    const long double dim = static_cast<long double>(cim) - zy;
+    double d = sqrtl(dre * dre + dim * dim);
+    if (std::fabs(d) < Tiny) d = Tiny;
+    if (std::fabs(d) > Huge) d = Huge;
+    const double e = std::fabs(static_cast<long double>(d) - mc);
+    double num = static_cast<long double>(m) - e;
+    double den = (static_cast<long double>(d) + mc) - e;
+    if (std::fabs(num) < Tiny) num = Tiny;
+    if (std::fabs(den) < Tiny) den = Tiny;
+    if (std::fabs(num) > Huge) num = Huge;
+    if (std::fabs(den) > Huge) den = Huge;
+    const double t = static_cast<long double>(num) / den;
+    st.TriangleSum = static_cast<long double>(t) * t + st.TriangleSum;
+  }
+  const double xl = OrbitX[n - 1], yl = OrbitY[n - 1];
+  const double s = static_cast<long double>(xl) * xl + Tiny + static_cast<long double>(yl) * yl;
+  st.TriangleSum = st.TriangleSum / static_cast<long double>(n);
+  const double a = st.TriangleSum;
+  const double b = prevSum / (static_cast<long double>(n) - 1);
+  // s of exactly 1 is taken as 1 + Tiny, whose logarithm is Tiny.
+  const long double lnS = std::fabs(1 - static_cast<long double>(s)) < Tiny ? Tiny : logl(s);
+  const double l = logl(std::fabs(lnS)) * k;
+  const double f = static_cast<long double>(k) * g - l;
+  const double r = (static_cast<long double>(a) - b) * (static_cast<long double>(f) + 1) + b;
+  SetResults(rec, std::fabs(r), std::fabs(r));
+}
+
+// 5, "05.) Bubbles Orbit Trap": trap on Factor4 * |z|^2, divided by M * S.
+void RenderMethod05() {
+  TFormulaVars& rec = *FormulaRec;
+  const int32_t n = rec.IterationCount;
+  const double factor = rec.Factor4, strands = rec.Strands;
+  double a = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    const long double xi = OrbitX[i], yi = OrbitY[i];
+    const double r = FloorTiny((xi * xi + yi * yi) * factor);
+    if (r < strands) a = TrapTerm(r, strands) + a;
+  }
+  if (a > Tiny) a = PerTrapIteration(a, rec.MaxIterations, strands);
+  SetResults(rec, a, a);
+}
+
+// 6, "06.) Bubbles Orbit Trap II": as 5, the accumulator divided by n at every hit.
+void RenderMethod06() {
+  TFormulaVars& rec = *FormulaRec;
+  const int32_t n = rec.IterationCount;
+  const double factor = rec.Factor4, strands = rec.Strands;
+  double a = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    const long double xi = OrbitX[i], yi = OrbitY[i];
+    const double r = FloorTiny((xi * xi + yi * yi) * factor);
+    if (r < strands) a = static_cast<long double>(a) / n + TrapTerm(r, strands);
+  }
+  if (a > Tiny) a = PerTrapIteration(a, rec.MaxIterations, strands);
+  SetResults(rec, a, a);
+}
+
+// 7, "07.) Stalks Orbit Trap II": traps on |(x - y) - sin y| and |(y - x) - sin x|.
+void RenderMethod07() {
+  TFormulaVars& rec = *FormulaRec;
+  const int32_t n = rec.IterationCount;
+  const double factor = rec.Factor4, strands = rec.Strands;
+  double a = 0, b = 0;
+  double x = OrbitStats.PointX, y = OrbitStats.PointY;
+  for (int32_t i = 0; i < n; ++i) {
+    x = FloorTiny(ScaledAbs(OrbitX[i], factor));
+    y = FloorTiny(ScaledAbs(OrbitY[i], factor));
+    const double u = ShiftedDifference(x, y);
+    const double v = ShiftedDifference(y, x);
+    if (u < strands) a = TrapTerm(u, strands) + a;
+    if (v < strands) b = TrapTerm(v, strands) + b;
+  }
+  KeepPoint(x, y);
+  if (a > Tiny) a = PerIteration(a, rec.MaxIterations);
+  if (b > Tiny) b = PerIteration(b, rec.MaxIterations);
+  SetResults(rec, a, b);
+}
+
+// 8, orbit counting: u = sin(cos(2 pi x) + 2 pi y) + x, from entry 1. The tested values can be
+// negative; a trap of width 0 catches nothing (its term would divide by 0).
+void RenderMethod08() {
+  TFormulaVars& rec = *FormulaRec;
+  const int32_t n = rec.IterationCount;
+  const double factor = rec.Factor4, strands = rec.Strands;
+  const bool trapOpen = strands != 0;
+  double a = 0, b = 0;
+  double x = OrbitStats.PointX, y = OrbitStats.PointY;
+  for (int32_t i = 1; i < n; ++i) {
+    x = FloorTiny(ScaledAbs(OrbitX[i], factor));
+    y = FloorTiny(ScaledAbs(OrbitY[i], factor));
+    const long double ax = static_cast<long double>(TwoPi) * x;
+    const long double ay = static_cast<long double>(TwoPi) * y;
+    const double u = RenderSin(RenderCos(ax) + ay) + x;
+    const double v = RenderSin(RenderCos(ay) + ax) + y;
+    if (trapOpen && u < strands) a = TrapTerm(u, strands) + a;
+    if (trapOpen && v < strands) b = TrapTerm(v, strands) + b;
+  }
+  KeepPoint(x, y);
+  SetResults(rec, CountingFinal(a, rec.MaxIterations, strands),
+             CountingFinal(b, rec.MaxIterations, strands));
+}
+
+// 9, orbit counting: u = (x^2 + y^2) x, then v = (y^2 + u^2) y with that u.
+void RenderMethod09() {
+  TFormulaVars& rec = *FormulaRec;
+  const int32_t n = rec.IterationCount;
+  const double factor = rec.Factor4, strands = rec.Strands;
+  double a = 0, b = 0;
+  double x = OrbitStats.PointX, y = OrbitStats.PointY;
+  for (int32_t i = 0; i < n; ++i) {
+    x = FloorTiny(ScaledAbs(OrbitX[i], factor));
+    y = FloorTiny(ScaledAbs(OrbitY[i], factor));
+    const double u = (static_cast<long double>(x) * x + static_cast<long double>(y) * y) * x;
+    const double v = (static_cast<long double>(y) * y + static_cast<long double>(u) * u) * y;
+    if (u < strands) a = TrapTerm(u, strands) + a;
+    if (v < strands) b = TrapTerm(v, strands) + b;
+  }
+  KeepPoint(x, y);
+  a = std::fabs(a);
+  b = std::fabs(b);
+  SetResults(rec, CountingFinal(a, rec.MaxIterations, strands),
+             CountingFinal(b, rec.MaxIterations, strands));
+}
+
+// 10, orbit counting on the sine-shifted differences of method 7, decaying accumulator.
+void RenderMethod10() {
+  TFormulaVars& rec = *FormulaRec;
+  const int32_t n = rec.IterationCount;
+  const double factor = rec.Factor4, strands = rec.Strands;
+  double a = 0, b = 0;
+  double x = OrbitStats.PointX, y = OrbitStats.PointY;
+  for (int32_t i = 0; i < n; ++i) {
+    x = FloorTiny(ScaledAbs(OrbitX[i], factor));
+    y = FloorTiny(ScaledAbs(OrbitY[i], factor));
+    const double u = ShiftedDifference(x, y);
+    const double v = ShiftedDifference(y, x);
+    if (u < strands) a = 0.2L * a + TrapTerm(u, strands);
+    if (v < strands) b = 0.2L * b + TrapTerm(v, strands);
+  }
+  KeepPoint(x, y);
+  SetResults(rec, sqrtl(std::fabs(a)) * 0.2L, sqrtl(std::fabs(b)) * 0.2L);
+}
+
+// 11, orbit counting on p = ((x^2) / y) * y and q = ((y^2) / x) * x; ends at a zero part.
+void RenderMethod11() {
+  TFormulaVars& rec = *FormulaRec;
+  const int32_t n = rec.IterationCount;
+  if (n <= 0) {
+    SetResults(rec, 0, 0);
+    return;
+  }
+  const double factor = rec.Factor4, strands = rec.Strands;
+  double a = 0, b = 0;
+  double x = OrbitStats.PointX, y = OrbitStats.PointY;
+  for (int32_t i = 0; i < n; ++i) {
+    x = ScaledAbs(OrbitX[i], factor);
+    y = ScaledAbs(OrbitY[i], factor);
+    if (x == 0 || y == 0) break;
+    const double p = ((static_cast<long double>(x) * x) / y) * y;
+    const double q = ((static_cast<long double>(y) * y) / x) * x;
+    const double u = std::fabs(p - RenderSin(static_cast<long double>(TwoPi) * q));
+    const double v = std::fabs(q - RenderSin(static_cast<long double>(TwoPi) * p));
+    if (u < strands) a = 0.2L * a + TrapTerm(u, strands);
+    if (v < strands) b = 0.2L * b + TrapTerm(v, strands);
+  }
+  KeepPoint(x, y);
+  SetResults(rec, sqrtl(std::fabs(a)) * 0.2L, sqrtl(std::fabs(b)) * 0.2L);
+}
+
+// 12, orbit counting after a complex sine of the entry; multiplying accumulator.
+void RenderMethod12() {
+  TFormulaVars& rec = *FormulaRec;
+  const int32_t n = rec.IterationCount;
+  if (n <= 0) {
+    SetResults(rec, 0, 0);
+    return;
+  }
+  const double factor = rec.Factor4, strands = rec.Strands;
+  double a = 0, b = 0;
+  double x = OrbitStats.PointX, y = OrbitStats.PointY;
+  for (int32_t i = 0; i < n; ++i) {
+    ComplexWork.re = OrbitX[i];
+    ComplexWork.im = OrbitY[i];
+    ComplexSin(ComplexWork, ComplexWork);
+    x = static_cast<long double>(ComplexWork.re) * factor;
+    y = static_cast<long double>(ComplexWork.im) * factor;
+    const double u = SineCosineDifference(x, y);
+    const double v = SineCosineDifference(y, x);
+    if (u < strands) a = static_cast<long double>(a) * u + TrapTerm(u, strands);
+    if (v < strands) b = static_cast<long double>(b) * v + TrapTerm(v, strands);
+  }
+  KeepPoint(x, y);
+  SetResults(rec, sqrtl(std::fabs(a) + static_cast<long double>(Tiny)) * 0.25L,
+             sqrtl(std::fabs(b) + static_cast<long double>(Tiny)) * 0.25L);
+}
+
+// 13, orbit counting after cos(entry * c); A scaled by 0.25 after its term, B before.
+void RenderMethod13() {
+  TFormulaVars& rec = *FormulaRec;
+  const int32_t n = rec.IterationCount;
+  if (n <= 0) {
+    SetResults(rec, 0, 0);
+    return;
+  }
+  const double factor = rec.Factor4, strands = rec.Strands;
+  double a = 0, b = 0;
+  double x = OrbitStats.PointX, y = OrbitStats.PointY;
+  ComplexC = rec.c;
+  for (int32_t i = 0; i < n; ++i) {
+    ComplexWork.re = OrbitX[i];
+    ComplexWork.im = OrbitY[i];
+    ComplexMul(ComplexWork, ComplexC, ComplexWork);
+    ComplexCos(ComplexWork, ComplexWork);
+    x = static_cast<long double>(ComplexWork.re) * factor;
+    y = static_cast<long double>(ComplexWork.im) * factor;
+    const double u = SineCosineDifference(x, y);
+    const double v = SineCosineDifference(y, x);
+    if (u < strands) a = (TrapTerm(u, strands) + a) * 0.25L;
+    if (v < strands) b = 0.25L * b + TrapTerm(v, strands);
+  }
+  KeepPoint(x, y);
+  SetResults(rec, sqrtl(std::fabs(a) + static_cast<long double>(Tiny)) * 0.25L,
+             sqrtl(std::fabs(b) + static_cast<long double>(Tiny)) * 0.25L);
+}

@@ -1,0 +1,40 @@
+// Spin edits as the original platform had them. Both report a change (valueChanged)
+// whenever the value they show changes, whether the user or the program set it, and nothing
+// when set to the value they already show.
+#pragma once
+
+#include <QDoubleSpinBox>
+#include <QSpinBox>
+#include <limits>
+#include <optional>
+
+// Integer spin edit. Without bounds it takes any 32-bit value.
+class SpinEdit : public QSpinBox {
+  Q_OBJECT
+
+ public:
+  explicit SpinEdit(QWidget* parent = nullptr);
+  SpinEdit(int step, int minimum, int maximum, QWidget* parent = nullptr);
+
+  // The shown text read as a whole number; nothing when it is not one (an emptied edit).
+  std::optional<long long> TextValue() const;
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+};
+
+// Floating-point spin edit. It holds its value as the text it shows: a value set is rounded
+// to the decimals shown and limited to the range. Without bounds its range is
+// +-FloatSpinEdit::Unbounded.
+class FloatSpinEdit : public QDoubleSpinBox {
+  Q_OBJECT
+
+ public:
+  static constexpr double Unbounded = 1e15;
+
+  FloatSpinEdit(int decimals, double step, QWidget* parent = nullptr);
+  FloatSpinEdit(int decimals, double step, double minimum, double maximum, QWidget* parent = nullptr);
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+};

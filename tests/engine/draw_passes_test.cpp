@@ -1,0 +1,238 @@
+// The four progressive passes, stops, drawings and recolourings nested in a drawing, the
+// stored-result limit and floating-point faults in the per-pixel work.
+#include <cfenv>
+
+#include "draw_support.h"
+#include "recolor.h"
+
+namespace {
+
+using draw_test::Calls;
+using draw_test::DrawTest;
+using draw_test::ExpectedRaw;
+using draw_test::Pixels;
+
+constexpr uint32_t Background = 0x00ABCDEF;
+
+class PassTest : public DrawTest {
+ protected:
+  int w = 30, h = 24;
+  std::vector<uint32_t> full;  // the complete picture
+
+  void SetUp() override {
+    DrawTest::SetUp();
+    SetSize(w, h);
+    full = CompleteDrawing();
+    window.state.BackgroundColor = Background;
+    window.RebuildBitmap();
+  }
+  uint32_t Full(int x, int y) const { return full[static_cast<size_t>(y) * w + x]; }
+  // After pass p, cell (x, y) shows the pixel that pass p or an earlier one computed for it.
+  static int SourceColumn(int x, int pass) { return x - x % 4 + std::min(x % 4, pass); }
+};
+
+TEST_F(PassTest, TheCompletePictureHasVariedColours) {
+  int changes = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 1; x < w; ++x) changes += Full(x, y) != Full(x - 1, y);
+  EXPECT_GT(changes, w * h / 2);  // else the block checks below prove little
+}
+
+TEST_F(PassTest, EachPassRefinesTheBlocksOfThePreviousOne) {
+  std::vector<std::vector<uint32_t>> shots(4);
+  std::vector<std::vector<double>> stored(4);
+  window.onProcessMessages = [&](HeadlessWindow& win) {
+    if (DrawY != h - 1) return;  // the last row of a pass
+    shots[DrawPass] = Pixels(win.bitmap);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) stored[DrawPass].push_back(StoredValueA[x][y]);
+  };
+  DrawFractal();
+  ASSERT_EQ(Calls.size(), static_cast<size_t>(w * h));
+
+  for (int p = 0; p < 4; ++p) {
+    SCOPED_TRACE(testing::Message() << "after pass " << p);
+    ASSERT_EQ(shots[p].size(), full.size());
+    int wrong = 0, wrongStored = 0;
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const size_t i = static_cast<size_t>(y) * w + x;
+        wrong += shots[p][i] != Full(SourceColumn(x, p), y);
+        // the stored results mirror the blocks
+        wrongStored += stored[p][i] != ExpectedRaw(window.state, SourceColumn(x, p), y);
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(wrongStored, 0);
+  }
+  EXPECT_EQ(Pixels(window.bitmap), full);
+}
+
+TEST_F(PassTest, StopDuringPassZeroLeavesBlocksDownToTheRowAndTheOldPictureBelow) {
+  struct Case { const char* name; bool button; };
+  for (const Case& c : {Case{"menu stop", false}, Case{"stop button", true}}) {
+    SCOPED_TRACE(c.name);
+    window.RebuildBitmap();
+    Calls.clear();
+    window.AtRow(0, 7, [&](HeadlessWindow& win) {
+      win.state.DrawIdle = -1;
+      if (c.button) win.state.Busy = 0;
+    });
+    DrawFractal();
+
+    EXPECT_EQ(Calls.size(), 8u * 8u);  // rows 0 .. 7, columns 0, 4, ..., 28
+    int wrong = 0;
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const uint32_t got = window.bitmap.Pixel(x, y);
+        uint32_t want = Background;
+        if (y <= 7) want = Full(x - x % 4, y);
+        else if (y <= 10) want = Full(x - x % 4, 7);  // the block of row 7 reaches row 10
+        wrong += got != want;
+        if (y <= 10 && StoredValueA[x][y] != ExpectedRaw(window.state, x - x % 4, std::min(y, 7)))
+          ++wrong;
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(window.state.PercentLeft, 0);
+    EXPECT_EQ(window.status, "Ready...");
+    EXPECT_EQ(window.state.DrawIdle, -1);
+    EXPECT_EQ(window.state.Busy, 0);
+    EXPECT_FALSE(window.abortEnabled);
+    EXPECT_FALSE(window.progressTimer);
+  }
+}
+
+TEST_F(PassTest, NestedDrawingRunsToItsEndAndEndsTheInterruptedOne) {
+  window.repaints = 0;
+  window.AtRow(0, 7, [](HeadlessWindow&) { DrawFractal(); });
+  DrawFractal();
+
+  // The outer drawing computed rows 0 .. 7 of pass 0, the inner one everything; the outer
+  // then computed nothing more.
+  EXPECT_EQ(Calls.size(), 8u * 8u + static_cast<size_t>(w * h));
+  EXPECT_EQ(Pixels(window.bitmap), full);
+  EXPECT_EQ(window.repaints, 2);  // both ran their end steps
+  EXPECT_EQ(window.state.DrawIdle, -1);
+  EXPECT_EQ(window.state.Busy, 0);
+  EXPECT_EQ(window.status, "Ready...");
+  EXPECT_FALSE(window.abortEnabled);
+}
+
+TEST_F(PassTest, NestedRecolouringRepaintsFromStoredResultsAndTheDrawingGoesOn) {
+  // The stored results hold the complete picture of SetUp.
+  window.AtRow(0, 7, [&](HeadlessWindow& win) {
+    Recolor();
+    EXPECT_EQ(win.state.DrawIdle, 0);
+    EXPECT_EQ(win.state.Busy, -1);
+    int wrong = 0;
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        uint32_t want = Full(x, y);  // not yet reached: the last drawing's results
+        if (y <= 7) want = Full(x - x % 4, y);
+        else if (y <= 10) want = Full(x - x % 4, 7);
+        wrong += win.bitmap.Pixel(x, y) != want;
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+  });
+  DrawFractal();
+  EXPECT_EQ(Calls.size(), static_cast<size_t>(w * h));  // resumed, nothing computed twice
+  EXPECT_EQ(Pixels(window.bitmap), full);
+}
+
+TEST_F(PassTest, NestedRecolouringOfALargePictureIsANestedDrawing) {
+  SetSize(1025, 16);
+  window.AtRow(0, 7, [](HeadlessWindow&) { Recolor(); });
+  DrawFractal();
+  EXPECT_EQ(Calls.size(), 8u * 257u + 1025u * 16u);
+  EXPECT_EQ(window.state.DrawIdle, -1);
+}
+
+TEST_F(DrawTest, ResultsAreStoredUpTo1024x768) {
+  struct Case { int w, h; bool stores; };
+  const Case cases[] = {{1024, 768, true}, {1025, 8, false}, {8, 769, false}, {8, 8, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+    SetSize(c.w, c.h);
+    StoredValueA[3][5] = -7;
+    StoredValueB[3][5] = -7;
+    DrawFractal();
+    ASSERT_EQ(Calls.size(), static_cast<size_t>(c.w) * c.h);
+    Calls.clear();
+    const double want = c.stores ? ExpectedRaw(window.state, 3, 5) : -7;
+    EXPECT_EQ(StoredValueA[3][5], want);
+    EXPECT_EQ(StoredValueB[3][5], want);
+  }
+}
+
+TEST_F(DrawTest, IntensityScalesTheColourNotTheStoredResults) {
+  SetSize(16, 8);
+  const std::vector<uint32_t> plain = CompleteDrawing();
+  v.Intensity = 3.7;
+  const std::vector<uint32_t> bright = CompleteDrawing();
+  EXPECT_NE(plain, bright);
+  EXPECT_EQ(StoredValueA[5][6], ExpectedRaw(window.state, 5, 6));
+}
+
+// A floating-point fault in the per-pixel work ends the drawing at that pixel; the drawing
+// runs its end steps, so the window is not left in the drawing state.
+TEST_F(DrawTest, FaultInThePerPixelWorkEndsTheDrawingCleanlyWithOneMessage) {
+  SetSize(16, 16);
+  v.JuliaMode = 1;
+  v.JuliaTaken = 1;
+  v.c = {0.25, 0.5};
+  draw_test::DuringFormula = [](TFormulaVars& rec) {
+    if (Calls.size() != 10) return;
+    rec.c = {99, 99};
+    volatile double zero = 0;
+    volatile double r = 1.0 / zero;
+    (void)r;
+  };
+  DrawFractal();
+
+  EXPECT_EQ(Calls.size(), 10u);  // nothing after the faulting pixel
+  ASSERT_EQ(window.messages.size(), 1u);
+  EXPECT_NE(window.messages[0].find("floating-point fault (division by zero)"), std::string::npos)
+      << window.messages[0];
+  EXPECT_EQ(v.c.re, 0.25);
+  EXPECT_EQ(v.c.im, 0.5);
+  EXPECT_EQ(window.state.DrawIdle, -1);
+  EXPECT_EQ(window.state.Busy, 0);
+  EXPECT_EQ(window.state.PercentLeft, 0);
+  EXPECT_EQ(window.status, "Ready...");
+  EXPECT_FALSE(window.abortEnabled);
+  EXPECT_FALSE(window.progressTimer);
+  EXPECT_FALSE(FaultRaised());
+
+  // The next drawing runs normally.
+  draw_test::DuringFormula = nullptr;
+  Calls.clear();
+  DrawFractal();
+  EXPECT_EQ(Calls.size(), 256u);
+  EXPECT_EQ(window.messages.size(), 1u);
+}
+
+TEST_F(DrawTest, FaultInTheColouringEndsTheDrawingWithOneMessage) {
+  SetSize(16, 16);
+  v.BlendMethod = 6;
+  v.Intensity = 1e18;  // blend 6 rounds A * 1000 to a 64-bit integer: beyond its range
+  DrawFractal();
+  EXPECT_EQ(Calls.size(), 1u);
+  ASSERT_EQ(window.messages.size(), 1u);
+  EXPECT_NE(window.messages[0].find("invalid operation"), std::string::npos) << window.messages[0];
+  EXPECT_EQ(window.state.DrawIdle, -1);
+  EXPECT_EQ(window.state.Busy, 0);
+}
+
+// Flags that other code (the window's message handling) leaves raised are not faults of
+// the drawing.
+TEST_F(DrawTest, FlagsRaisedWhileMessagesAreProcessedDoNotEndTheDrawing) {
+  SetSize(8, 16);
+  window.onProcessMessages = [](HeadlessWindow&) { std::feraiseexcept(FE_INVALID | FE_OVERFLOW); };
+  DrawFractal();
+  EXPECT_EQ(Calls.size(), 128u);
+  EXPECT_TRUE(window.messages.empty());
+}
+
+}  // namespace

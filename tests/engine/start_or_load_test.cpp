@@ -1,0 +1,145 @@
+// The start-up road ("NEW") and the parameter-file load road ("PARAM"), with the real
+// formula library from the test program's folder.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "binding.h"
+#include "engine_unit_state.h"
+#include "headless_window.h"
+#include "parameter_file.h"
+#include "start_or_load.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs a test in a fresh folder of its own, the current folder while it lives.
+class InTempFolder {
+ public:
+  InTempFolder() {
+    char pattern[] = "/tmp/palvor-startload-XXXXXX";
+    dir_ = mkdtemp(pattern);
+    old_ = fs::current_path();
+    fs::current_path(dir_);
+  }
+  ~InTempFolder() {
+    fs::current_path(old_);
+    fs::remove_all(dir_);
+  }
+  fs::path Dir() const { return dir_; }
+
+ private:
+  fs::path dir_, old_;
+};
+
+class StartOrLoadTest : public ::testing::Test {
+ protected:
+  HeadlessWindow window;
+  TFormulaVars& v = window.state.FormulaVars;
+  void SetUp() override {
+    LastFormulaIndex = 0;  // as at program start
+    LastCaption.clear();
+  }
+};
+
+TEST_F(StartOrLoadTest, FirstTickDrawsTheStartViewAt320x240) {
+  for (int tenth : {0, -1}) {
+    SCOPED_TRACE(tenth);
+    HeadlessWindow w;  // a freshly created main window: title "NEW"
+    LastFormulaIndex = 0;
+    w.state.ZoomTenthOnReset = tenth;
+    ASSERT_EQ(w.title, "NEW");
+    StartOrLoad();
+    EXPECT_EQ(w.caption, "Palvor_");
+    EXPECT_EQ(w.title, "Palvor");
+    EXPECT_EQ(LastCaption, "Palvor_");
+    const TFormulaVars& r = w.state.FormulaVars;
+    EXPECT_EQ(r.PicWidth, 320);
+    EXPECT_EQ(r.PicHeight, 240);
+    EXPECT_EQ(w.bitmap.Width(), 320);
+    EXPECT_EQ(w.bitmap.Height(), 240);
+    EXPECT_EQ(r.Magnification, tenth ? 0.1 : 1.0);
+    EXPECT_EQ(r.CenterX, 0.0);
+    EXPECT_EQ(r.CenterY, 0.0);
+    EXPECT_EQ(r.FormulaCount, 49);  // the library was bound
+    EXPECT_NE(r.LibraryHandle, nullptr);
+    EXPECT_EQ(w.state.DrawingDone, -1);  // and the picture drawn
+    EXPECT_EQ(w.status, "Ready...");
+    EXPECT_TRUE(w.messages.empty());
+    // the picture is not blank
+    int distinct = 0;
+    for (int x = 1; x < 320; ++x) distinct += w.bitmap.Pixel(x, 120) != w.bitmap.Pixel(x - 1, 120);
+    EXPECT_GT(distinct, 10);
+  }
+}
+
+TEST_F(StartOrLoadTest, LoadDrawsTheFileAt320x240WithItsViewAndTitlePalvor) {
+  InTempFolder folder;
+  TMainState file;
+  file.FormulaVars.FormulaIndex = 0;
+  file.FormulaVars.RenderMethod = 1;
+  file.FormulaVars.Magnification = 4;
+  file.FormulaVars.CenterX = -0.5;
+  file.FormulaVars.CenterY = 0.25;
+  file.FormulaVars.MaxIterations = 50;
+  file.FormulaVars.FormulaText = "text";
+  file.FormulaVars.FormulaName = "name";
+  const fs::path path = folder.Dir() / "deep view.qmz";
+  ASSERT_TRUE(WriteParameterFile(path.string(), file));
+
+  v.PicWidth = 640;
+  v.PicHeight = 480;
+  LastFormulaIndex = 7;
+  window.title = "PARAM";
+  window.caption = path.string();
+  window.formulaListVisible = true;
+  StartOrLoad();
+
+  EXPECT_TRUE(window.messages.empty()) << window.messages[0];
+  EXPECT_EQ(v.PicWidth, 320);
+  EXPECT_EQ(v.PicHeight, 240);
+  EXPECT_EQ(window.bitmap.Width(), 320);
+  EXPECT_EQ(window.title, "Palvor");
+  EXPECT_EQ(window.caption, "Palvor");
+  EXPECT_EQ(LastCaption, "Palvor");
+  EXPECT_FALSE(window.formulaListVisible);
+  EXPECT_EQ(v.FormulaIndex, 0);
+  EXPECT_EQ(v.MaxIterations, 50);
+  // the file's view is kept, not reset
+  EXPECT_EQ(v.Magnification, 4.0);
+  EXPECT_EQ(v.CenterX, -0.5);
+  EXPECT_EQ(v.CenterY, 0.25);
+  EXPECT_EQ(window.state.ViewXMin, -0.5 - (1 + 4.0 / 3) / 4);
+  // the library's texts replaced the file's
+  ASSERT_NE(v.FormulaName, nullptr);
+  EXPECT_STRNE(v.FormulaName, "name");
+  EXPECT_EQ(window.state.DrawingDone, -1);
+  EXPECT_FALSE(fs::exists(folder.Dir() / "mex_-_-_.tmp"));
+}
+
+TEST_F(StartOrLoadTest, UnreadableFileIsReportedAndTheLoadStillDraws) {
+  InTempFolder folder;
+  window.title = "PARAM";
+  window.caption = (folder.Dir() / "missing.qmz").string();
+  StartOrLoad();
+  EXPECT_EQ(window.title, "Palvor");
+  EXPECT_EQ(window.caption, "Palvor");
+  EXPECT_EQ(window.state.DrawingDone, -1);
+  EXPECT_EQ(v.PicWidth, 320);
+}
+
+TEST_F(StartOrLoadTest, AnyOtherTitleDoesNothing) {
+  for (const char* title : {"Palvor", "new", "ERROR", ""}) {
+    window.title = title;
+    window.caption = "Palvor";
+    StartOrLoad();
+    EXPECT_EQ(window.title, title);
+    EXPECT_EQ(window.rebuilds, 0);
+    EXPECT_EQ(window.state.DrawingDone, 0);
+  }
+}
+
+}  // namespace

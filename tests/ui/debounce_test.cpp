@@ -1,0 +1,119 @@
+// The two debounced edits of the toolbar: the iteration limit draws once, 2 s after the first
+// change of a burst; the intensity recolours 2 s after a change made while idle, and only
+// after the first drawing has ended.
+#include <QLineEdit>
+
+#include "spin_edit.h"
+#include "timer.h"
+#include "ui_test_support.h"
+
+namespace {
+
+// A checksum of the picture, to see whether it was recoloured.
+quint64 PictureSum() {
+  const Bitmap32& b = MainForm->ViewBitmap();
+  quint64 sum = 0;
+  for (int y = 0; y < b.Height(); ++y)
+    for (int x = 0; x < b.Width(); ++x) sum = sum * 1000003u + b.Pixel(x, y);
+  return sum;
+}
+
+}  // namespace
+
+class DebounceTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { QVERIFY(CreateWindowsAndWaitForFirstPicture()); }
+  void cleanup() { DestroyAppWindows(); }
+
+  void BurstOfIterationChangesGivesOneDrawingTwoSecondsAfterTheFirst() {
+    auto* f = Recorder();
+    const int before = f->Drawings();
+    const qint64 first = f->clock.elapsed();
+    f->DetailsSpinEdit->setValue(40);
+    QTest::qWait(600);
+    f->DetailsSpinEdit->setValue(50);
+    QTest::qWait(600);
+    f->DetailsSpinEdit->setValue(60);  // 1.2 s after the first change: the timer is not restarted
+    QVERIFY(QTest::qWaitFor([&] { return f->Drawings() > before; }, 3000));
+    const qint64 at = f->drawingStarts.back() - first;
+    QVERIFY2(at >= 1950 && at < 2600, qPrintable(QString::number(at)));
+    QCOMPARE(f->State.FormulaVars.MaxIterations, 60);
+    QVERIFY(!f->Timer4->Enabled());
+    // Nothing more comes of that burst.
+    QTest::qWait(800);
+    QCOMPARE(f->Drawings(), before + 1);
+    // A change after that moment arms the timer anew.
+    f->DetailsSpinEdit->setValue(62);
+    QVERIFY(f->Timer4->Enabled());
+    // Setting the value the edit already shows reports no change.
+    f->Timer4->SetEnabled(false);
+    f->DetailsSpinEdit->setValue(62);
+    QVERIFY(!f->Timer4->Enabled());
+  }
+
+  void IterationLimitNeverExceedsTheOrbitBuffers() {
+    auto* f = Recorder();
+    f->DetailsSpinEdit->setValue(1000000);
+    QCOMPARE(f->DetailsSpinEdit->value(), 49999);
+    f->DetailsSpinEdit->findChild<QLineEdit*>()->setText("123456");  // typed past the bound
+    f->Timer4Timer();
+    QCOMPARE(f->State.FormulaVars.MaxIterations, 49999);
+    // Text that is no number gives 32.
+    f->DetailsSpinEdit->findChild<QLineEdit*>()->setText("");
+    f->Timer4Timer();
+    QCOMPARE(f->State.FormulaVars.MaxIterations, 32);
+  }
+
+  void IntensityChangeWhileIdleRecoloursAfterTwoSeconds() {
+    auto* f = Recorder();
+    const int drawings = f->Drawings();
+    const quint64 sum = PictureSum();
+    f->IntensityRxSpinEdit->setValue(2.5);
+    QVERIFY(f->Timer5->Enabled());
+    QTest::qWait(1500);
+    QCOMPARE(f->State.FormulaVars.Intensity, 1.0);  // not yet taken
+    QVERIFY(QTest::qWaitFor([f] { return !f->Timer5->Enabled(); }, 1500));
+    QCOMPARE(f->State.FormulaVars.Intensity, 2.5);
+    QVERIFY(PictureSum() != sum);       // recoloured...
+    QCOMPARE(f->Drawings(), drawings);  // ...without drawing
+  }
+
+  void IntensityChangeIsIgnoredWhileDrawingAndBeforeTheFirstDrawingEnds() {
+    auto* f = Recorder();
+    // While a drawing runs.
+    f->State.Busy = -1;
+    f->IntensityRxSpinEdit->setValue(3.0);
+    f->State.Busy = 0;
+    QVERIFY(!f->Timer5->Enabled());
+    // Before the first drawing has ended.
+    f->State.DrawingDone = 0;
+    f->IntensityRxSpinEdit->setValue(4.0);
+    QVERIFY(!f->Timer5->Enabled());
+    f->State.DrawingDone = -1;
+    QTest::qWait(2200);
+    QCOMPARE(f->State.FormulaVars.Intensity, 1.0);
+    // The value shown is taken by the next change made while idle.
+    f->IntensityRxSpinEdit->setValue(4.5);
+    QVERIFY(QTest::qWaitFor([f] { return f->State.FormulaVars.Intensity == 4.5; }, 3000));
+  }
+
+  void IntensityEditDuringARealDrawingSchedulesNothing() {
+    auto* f = Recorder();
+    // A drawing big enough to pump messages many times; the change comes from inside it.
+    f->State.FormulaVars.MaxIterations = 400;
+    bool changed = false;
+    QTimer::singleShot(30, f, [&] {
+      changed = f->State.Busy != 0;
+      f->IntensityRxSpinEdit->setValue(1.75);
+    });
+    f->SizeClick(800, 600);
+    QVERIFY(changed);
+    QVERIFY(!f->Timer5->Enabled());
+    QCOMPARE(f->State.FormulaVars.Intensity, 1.0);
+  }
+};
+
+PALVOR_WINDOW_TEST_MAIN(DebounceTest)
+#include "debounce_test.moc"

@@ -1,0 +1,193 @@
+// Program start: the windows, the defaults of the main window, the splash and the first
+// picture drawn by the start timer.
+#include <QAction>
+#include <QSlider>
+#include <QStatusBar>
+#include <QToolButton>
+
+#include "binding.h"
+#include "color_form.h"
+#include "form_bitmap_layer.h"
+#include "form_magn.h"
+#include "jpg_unit.h"
+#include "list_form.h"
+#include "new_image_form.h"
+#include "params_form.h"
+#include "rgba_loader_form.h"
+#include "scale_image.h"
+#include "spin_edit.h"
+#include "timer.h"
+#include "ui_test_support.h"
+#include "xy_size_form.h"
+
+class StartupTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { CreateRecordingWindows(); }
+  void cleanup() { DestroyAppWindows(); }
+
+  void CreationSetsEveryDefaultAndDrawsNothing() {
+    TMainForm& f = *MainForm;
+    QCOMPARE(QCoreApplication::applicationName(), QString("NEW"));
+    QCOMPARE(f.windowTitle(), QString("Palvor"));
+    QCOMPARE(f.size(), QSize(855, 632));
+    const TFormulaVars& v = f.State.FormulaVars;
+    QCOMPARE(v.MaxIterations, 32);
+    QCOMPARE(f.DetailsSpinEdit->value(), 32);
+    QCOMPARE(v.Intensity, 1.0);
+    QCOMPARE(f.IntensityRxSpinEdit->text(), QString("1.000"));
+    QCOMPARE(v.Bailout, 1000000000);
+    QCOMPARE(v.PicWidth, 320);
+    QCOMPARE(v.PicHeight, 240);
+    QCOMPARE(v.FormulaIndex, 1);
+    QCOMPARE(v.RenderMethod, 3);
+    QCOMPARE(v.BlendMethod, 1);
+    QCOMPARE(v.ChannelOrder, 1);
+    QCOMPARE(v.Strands, 0.15);
+    QCOMPARE(v.PowerFactor, 2.0);
+    QCOMPARE(v.ColorSaturationG, 127.0);
+    QCOMPARE(v.ColorOffsetB, 127.0);
+    QCOMPARE(v.ColorStepR, 1.0);
+    QCOMPARE(v.ColorStartR, 0.0);
+    QCOMPARE(f.State.DrawIdle, -1);
+    QCOMPARE(f.State.DrawingDone, 0);
+    QCOMPARE(f.JpegQualitySetting, 85);
+    QCOMPARE(f.JpegProgressive, -1);
+    QCOMPARE(f.JuliaPickPending, -1);
+    QVERIFY(!f.MagnMagnification->isEnabled());
+    QCOMPARE(f.MagnMagnification->value(), 10);
+    QVERIFY(!f.AbortButton->isEnabled());
+    // Setting the intensity edit at creation arms nothing: no drawing has ended yet.
+    QVERIFY(!f.Timer5->Enabled());
+    QVERIFY(!f.Timer4->Enabled());
+    QVERIFY(f.Timer1->Enabled());
+    QVERIFY(f.Timer2->Enabled());
+    QVERIFY(!f.Timer3UpdateFractal->Enabled());
+    QCOMPARE(f.State.FormulaVars.LibraryHandle, nullptr);
+    QVERIFY(f.ViewBitmap().Empty());
+    // Before the first drawing no family item is checked and no group button is down.
+    for (int m = 1; m <= 32; ++m) QVERIFY(!f.Render[m]->isChecked());
+    for (int m = 1; m <= 6; ++m) {
+      QVERIFY(!f.Blend[m]->isChecked());
+      QVERIFY(!f.CBtn[m]->isChecked());
+      QVERIFY(!f.RGBBtn[m]->isChecked());
+    }
+    for (int m = 0; m <= 4; ++m) QVERIFY(!f.TBtn[m]->isChecked());
+  }
+
+  void TwelveWindowsWithTheirCaptionsAndOnlyTheSplashShowing() {
+    QVERIFY(AboutBox->isVisible());
+    QCOMPARE(AboutBox->windowTitle(), QString("About"));
+    QVERIFY(AboutBox->windowFlags() & Qt::FramelessWindowHint);
+    QVERIFY(AboutBox->windowFlags() & Qt::WindowStaysOnTopHint);
+    const std::pair<QWidget*, const char*> tools[] = {
+        {ColorForm, "Color Mixing"},     {ListForm, "Formula Selection"},
+        {NewImageForm, "New Image"},     {Params1, "Parameters"},
+        {RGBALoaderForm, "New Bitmap Layer with Alpha Channel"},
+        {XYSize1, "XY Size"},            {JPGUnit, "JPEG Parameters"},
+        {ScaleImage, "Image Properties"}, {FormMagn, "Mangnifier Properties"},
+        {FormBitmapLayer, "Bitmap Layer"},
+    };
+    for (const auto& [window, caption] : tools) {
+      QVERIFY(window);
+      QCOMPARE(window->windowTitle(), QString(caption));
+      QVERIFY2(!window->isVisible(), caption);
+    }
+    for (QWidget* stayOnTop : {static_cast<QWidget*>(ColorForm), static_cast<QWidget*>(ListForm),
+                               static_cast<QWidget*>(Params1), static_cast<QWidget*>(XYSize1),
+                               static_cast<QWidget*>(JPGUnit), static_cast<QWidget*>(ScaleImage),
+                               static_cast<QWidget*>(FormMagn), static_cast<QWidget*>(FormBitmapLayer)})
+      QVERIFY(stayOnTop->windowFlags() & Qt::WindowStaysOnTopHint);
+    QVERIFY(NewImageForm->isModal());
+    QVERIFY(RGBALoaderForm->isModal());
+  }
+
+  void StartTimerDrawsTheFirstPictureAndTheSplashEndsAfterASecond() {
+    auto* f = Recorder();
+    // Someone hides the splash early: the start timer shows it again while the splash timer
+    // still runs.
+    AboutBox->hide();
+    QVERIFY(QTest::qWaitFor([f] { return f->Drawings() > 0; }, 3000));
+    const qint64 firstStart = f->drawingStarts.front();
+    QVERIFY2(firstStart >= 450, qPrintable(QString::number(firstStart)));
+    QVERIFY(!f->Timer1->Enabled());
+    QCOMPARE(f->windowTitle(), QString("Palvor_"));
+    QCOMPARE(QCoreApplication::applicationName(), QString("Palvor"));
+    QVERIFY(QTest::qWaitFor([f] { return f->State.DrawingDone != 0; }, 5000));
+    // The splash went at about one second, once the first drawing let the timer through.
+    QVERIFY(QTest::qWaitFor([] { return !AboutBox->isVisible(); }, 2000));
+    QVERIFY(!f->Timer2->Enabled());
+    QCOMPARE(f->Drawings(), 1);
+    QCOMPARE(f->ViewBitmap().Width(), 320);
+    QCOMPARE(f->ViewBitmap().Height(), 240);
+    QCOMPARE(f->StatusText(), QString("Ready..."));
+    QCOMPARE(f->windowTitle(), QString("Palvor_"));
+    QVERIFY(f->State.FormulaVars.LibraryHandle != nullptr);
+    QCOMPARE(f->State.FormulaVars.FormulaCount, 49);
+    QCOMPARE(f->State.FormulaVars.Magnification, 1.0);
+    QCOMPARE(f->State.FormulaVars.CenterX, 0.0);
+    QVERIFY(!f->Timer3UpdateFractal->Enabled());
+    QVERIFY(!f->AbortButton->isEnabled());
+    QCOMPARE(f->State.PercentLeft, 0);
+    QCOMPARE(f->State.Busy, 0);
+    QVERIFY(Messages().isEmpty());
+    // The picture is drawn (not the background left by the rebuild), and the controls show
+    // the state: render 3, blend 1, channel order 1, no transform, no rotation.
+    const Bitmap32& b = f->ViewBitmap();
+    bool painted = false;
+    for (int y = 0; y < b.Height() && !painted; ++y)
+      for (int x = 0; x < b.Width() && !painted; ++x) painted = b.Pixel(x, y) != 0;
+    QVERIFY(painted);
+    QVERIFY(f->Render[3]->isChecked());
+    QVERIFY(f->Blend[1]->isChecked());
+    QVERIFY(f->RGB[1]->isChecked());
+    QVERIFY(f->Transform[0]->isChecked());
+    QVERIFY(f->Rotate[0]->isChecked());
+    QVERIFY(f->TBtn[0]->isChecked());
+    QVERIFY(f->CBtn[1]->isChecked());
+    QVERIFY(f->RGBBtn[1]->isChecked());
+    // Drawing removed no layer and none is selected: the zoom commands are off.
+    QVERIFY(!f->Zoom1->isEnabled());
+    QVERIFY(!f->ZoomIn1->isEnabled());
+    QVERIFY(!f->ZoomButton1->isEnabled());
+  }
+
+  void ProgressTimerShowsBusyWithThePercentageLeft() {
+    auto* f = Recorder();
+    QVERIFY(QTest::qWaitFor([f] { return f->State.DrawingDone != 0; }, 5000));
+    f->State.Busy = -1;
+    f->State.PercentLeft = 42;
+    f->Timer3UpdateFractalTimer();
+    QCOMPARE(f->StatusText(), QString("Busy... 42"));
+    // Without Busy (a stopped drawing) the text stays.
+    f->State.Busy = 0;
+    f->State.PercentLeft = 7;
+    f->Timer3UpdateFractalTimer();
+    QCOMPARE(f->StatusText(), QString("Busy... 42"));
+  }
+
+  void HintsFollowTheControlUnderTheMouse() {
+    auto* f = Recorder();
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(f->SaveBtn, &enter);
+    QCOMPARE(f->StatusText(), QString("Save"));
+    QCoreApplication::sendEvent(f->DetailsSpinEdit, &enter);
+    QCOMPARE(f->StatusText(), QString("Max Iterations"));
+    // The picture has no hint of its own: the main window's shows.
+    QCoreApplication::sendEvent(f->ImgView->viewport(), &enter);
+    QCOMPARE(f->StatusText(), QString("Palvor"));
+    // Leaving a button for its toolbar shows the nearest hint above the toolbar.
+    QCoreApplication::sendEvent(f->HelpButton, &enter);
+    QCOMPARE(f->StatusText(), QString("About"));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(f->HelpButton, &leave);
+    QCOMPARE(f->StatusText(), QString("Palvor"));
+    // Side toolbar buttons show their hint as a tooltip too, except the zoom button.
+    QCOMPARE(f->SaveBtn->toolTip(), QString("Save"));
+    QVERIFY(f->ZoomButton1->toolTip().isEmpty());
+  }
+};
+
+PALVOR_WINDOW_TEST_MAIN(StartupTest)
+#include "startup_test.moc"

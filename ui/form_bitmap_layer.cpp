@@ -1,0 +1,33 @@
+#include "form_bitmap_layer.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QPushButton>
+#include <QSlider>
+
+#include "app_windows.h"
+
+TFormBitmapLayer::TFormBitmapLayer(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
+  setObjectName("FormBitmapLayer");
+  setWindowTitle("Bitmap Layer");
+  LayerOpacity = new QSlider(Qt::Horizontal, this);
+  LayerOpacity->setObjectName("LayerOpacity");
+  LayerOpacity->setRange(0, 255);
+  LayerOpacity->setValue(255);
+  LayerInterpolate = new QCheckBox("Interpolated", this);
+  LayerInterpolate->setObjectName("LayerInterpolate");
+  Cropped = new QCheckBox("Cropped", this);
+  Cropped->setObjectName("Cropped");
+  LayerRescale = new QPushButton("Rescale", this);
+  LayerRescale->setObjectName("LayerRescale");
+  LayerResetScale = new QPushButton("Scale to 100%", this);
+  LayerResetScale->setObjectName("LayerResetScale");
+  auto* form = new QFormLayout(this);
+  form->addRow("Opacity:", LayerOpacity);
+  form->addRow(LayerInterpolate);
+  form->addRow(Cropped);
+  form->addRow(LayerRescale);
+  form->addRow(LayerResetScale);
+  adjustSize();
+  CenterOnScreen(this);
+}

@@ -1,0 +1,189 @@
+// The commands of the menus and toolbars: each sets one field of the drawing state and draws
+// or recolours, or shows or hides a tool window.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "about_box.h"
+#include "hints.h"
+#include "app_windows.h"
+#include "browser.h"
+#include "color_form.h"
+#include "draw_fractal.h"
+#include "form_magn.h"
+#include "jpg_unit.h"
+#include "list_form.h"
+#include "main_form.h"
+#include "params_form.h"
+#include "recolor.h"
+#include "scale_image.h"
+#include "timer.h"
+#include "xy_size_form.h"
+
+void TMainForm::RenderClick(int method) {
+  State.FormulaVars.RenderMethod = method;
+  DrawFractal();
+}
+
+void TMainForm::BlendClick(int method) {
+  State.FormulaVars.BlendMethod = method;
+  Recolor();
+}
+
+void TMainForm::RGBClick(int order) {
+  State.FormulaVars.ChannelOrder = order;
+  Recolor();
+}
+
+void TMainForm::TransformClick(int method) {
+  State.TransformMethod = method;
+  DrawFractal();
+}
+
+void TMainForm::RotateClick(int rotation) {
+  State.Rotation = rotation;
+  DrawFractal();
+}
+
+void TMainForm::SizeClick(int width, int height) {
+  State.FormulaVars.PicWidth = width;
+  State.FormulaVars.PicHeight = height;
+  XYSize1->SetSize(width, height);  // also while that window is hidden
+  ApplyImageSize();
+}
+
+void TMainForm::Draw1Click() { DrawFractal(); }
+
+void TMainForm::ResetButtonClick() { ResetAndDraw(); }
+
+void TMainForm::InsideOut1Click() {
+  State.FormulaVars.InsideOut = State.FormulaVars.InsideOut == 0 ? 1 : 0;
+  DrawFractal();
+}
+
+void TMainForm::StopDrawing1Click() { State.DrawIdle = -1; }
+
+void TMainForm::AbortButtonClick() {
+  State.DrawIdle = -1;
+  State.Busy = 0;
+}
+
+void TMainForm::Formulas1Click() {
+  if (ListForm->isVisible()) {
+    ListForm->hide();
+    return;
+  }
+  ListForm->UpdateListView(State.FormulaVars);
+  ListForm->show();
+}
+
+void TMainForm::Parameters1Click() {
+  if (Params1->isVisible()) {
+    Params1->hide();
+    return;
+  }
+  Params1->Fill(State.FormulaVars);
+  Params1->show();
+}
+
+void TMainForm::Colors1Click() {
+  if (ColorForm->isVisible()) {
+    ColorForm->hide();
+    return;
+  }
+  ColorForm->Fill(State.FormulaVars);
+  ColorForm->show();
+  ColorForm->ColorTimer->SetEnabled(true);
+}
+
+void TMainForm::XYSizeMenuClick() {
+  if (XYSize1->isVisible()) {
+    XYSize1->hide();
+    return;
+  }
+  XYSize1->SetSize(State.FormulaVars.PicWidth, State.FormulaVars.PicHeight);
+  XYSize1->show();
+}
+
+void TMainForm::JPEGOptions1Click() {
+  if (JPGUnit->isVisible()) {
+    JPGUnit->hide();
+    return;
+  }
+  JPGUnit->show();
+  JPGUnit->Fill(JpegQualitySetting, JpegProgressive != 0);
+}
+
+void TMainForm::ScaleImage1Click() { ScaleImage->setVisible(!ScaleImage->isVisible()); }
+
+void TMainForm::ZoomMagnificationClick() { FormMagn->setVisible(!FormMagn->isVisible()); }
+
+void TMainForm::TransformationToolbar1Click() { Transformation->setVisible(!Transformation->isVisible()); }
+
+void TMainForm::TopToolbar2Click() { TopToolbar1->setVisible(!TopToolbar1->isVisible()); }
+
+void TMainForm::About1Click() {
+  if (AboutBox->isVisible()) {
+    AboutBox->hide();
+  } else {
+    AboutBox->show();
+    AboutBox->raise();
+  }
+}
+
+void TMainForm::Help2Click() {
+  // The help page beside the program. It is handed to the browser as one address, so no
+  // character of the path can change what is started.
+  QString path = HelpFolder + "/help/index.html";
+  if (!QFileInfo::exists(path)) {
+    ShowMessage(("file does not exist: " + path).toStdString());
+    return;
+  }
+  OpenLocalFileInBrowser(path);
+}
+
+void TMainForm::JuliaButtonClick() {
+  TFormulaVars& v = State.FormulaVars;
+  if (v.JuliaMode == 0) {
+    v.JuliaMode = 1;
+    v.JuliaTaken = 0;
+    JuliaPickPending = 0;
+    ClearZoomRectangle();
+  } else {
+    v.JuliaMode = 0;
+    v.JuliaTaken = 0;
+    JuliaPickPending = -1;
+    JuliaButton->setText("J");
+    SetHint(JuliaButton, "Julia Mode", true);
+    ResetView();
+    DrawFractal();
+  }
+}
+
+void TMainForm::Zoom1Click() {
+  TFormulaVars& v = State.FormulaVars;
+  v.XMin = v.PendingXMin;
+  v.XMax = v.PendingXMax;
+  v.YMin = v.PendingYMin;
+  v.YMax = v.PendingYMax;
+  v.CenterX = v.XMin + (v.XMax - v.XMin) / 2;
+  v.CenterY = v.YMin + (v.YMax - v.YMin) / 2;
+  v.Magnification = v.PendingMagnification;
+  DrawFractal();
+}
+
+void TMainForm::MagnChange() { ImgView->Repaint(); }
+
+void TMainForm::LoadFromParameterFile1Click() {
+  QString name = QFileDialog::getOpenFileName(this, QString(), QDir::currentPath(),
+                                              "Palvor Parameter Files (*.qmz)");
+  if (name.isEmpty()) return;
+  // The reader finds the file by the caption and the file's folder as the current folder.
+  QDir::setCurrent(QFileInfo(name).absolutePath());
+  SetTitle("PARAM");
+  SetCaption(QFileInfo(name).absoluteFilePath().toStdString());
+  Timer1->SetEnabled(true);
+}

@@ -1,0 +1,22 @@
+// "New Bitmap Layer with Alpha Channel": an RGB picture and an alpha picture for a new
+// layer; run modally.
+#pragma once
+
+#include <QDialog>
+
+class ImageView;
+class QPushButton;
+
+class TRGBALoaderForm : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TRGBALoaderForm(QWidget* parent = nullptr);
+
+  ImageView* ImgRGB = nullptr;
+  ImageView* ImgAlpha = nullptr;
+  QPushButton *Button1 = nullptr, *Button2 = nullptr;  // "Load..." for each picture
+  QPushButton *SpeedButton1 = nullptr, *SpeedButton2 = nullptr, *SpeedButton3 = nullptr, *SpeedButton4 = nullptr;
+  QPushButton* Button5 = nullptr;  // "Reset Scales"
+  QPushButton *Button3 = nullptr, *Button4 = nullptr;  // "OK", "Cancel"
+};

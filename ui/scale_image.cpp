@@ -1,0 +1,21 @@
+#include "scale_image.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+
+TScaleImage::TScaleImage(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
+  setObjectName("ScaleImage");
+  setWindowTitle("Image Properties");
+  ScaleCombo = new QComboBox(this);
+  ScaleCombo->setObjectName("ScaleCombo");
+  ScaleCombo->setEditable(true);
+  ScaleCombo->addItems({"    25%", "    50%", "    75%", "  100%", "  200%", "  300%", "  400%", "  800%", "1600%"});
+  ScaleCombo->setMaxVisibleItems(9);
+  ScaleCombo->setEditText("100%");
+  ImageInterpolate = new QCheckBox("Interpolated", this);
+  ImageInterpolate->setObjectName("ImageInterpolate");
+  auto* form = new QFormLayout(this);
+  form->addRow("Scale:", ScaleCombo);
+  form->addRow(ImageInterpolate);
+}
