@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "bitmap32.h"
+#include "colouring.h"
 #include "compute_point.h"
 #include "draw_fractal.h"
 #include "engine_globals.h"
@@ -67,7 +68,8 @@ double Seconds(std::chrono::steady_clock::time_point since) {
 
 // The per-point work of one drawing alone: the points of the drawing loop in its order,
 // with its near-zero guard and c rule, through ComputePoint; nothing stored or painted.
-double TimePointsOnly(TMainState& s) {
+// With `colour`, each point is also coloured (intensity and BlendColor), still unpainted.
+double TimePointsOnly(TMainState& s, bool colour) {
   TFormulaVars& v = s.FormulaVars;
   const double guard = v.Magnification > 10 ? 1e-20 : 0.001;
   const auto start = std::chrono::steady_clock::now();
@@ -85,6 +87,11 @@ double TimePointsOnly(TMainState& s) {
         else if (v.JuliaTaken == 0) v.c = v.JuliaC;
         FormulaRec = &v;
         if (!ComputePoint()) return -1;
+        if (colour) {
+          v.ResultA = v.Intensity * v.ResultA;
+          v.ResultB = v.Intensity * v.ResultB;
+          if (!BlendColor()) return -1;
+        }
       }
     }
   }
@@ -203,17 +210,24 @@ int main(int argc, char** argv) {
               pixels / best / 1e6);
 
   if (overhead) {
-    double points = 1e300;
+    double points = 1e300, coloured = 1e300;
     for (int r = 0; r < repeat; ++r) {
-      const double t = TimePointsOnly(window.state);
-      if (t < 0) {
+      const double t = TimePointsOnly(window.state, false);
+      const double tc = TimePointsOnly(window.state, true);
+      if (t < 0 || tc < 0) {
         std::fprintf(stderr, "floating-point fault in the per-point work\n");
         return 1;
       }
       points = std::min(points, t);
+      coloured = std::min(coloured, tc);
     }
-    std::printf("  points only: %.4f s, %.3f Mpixel/s; drawing loop overhead %.2f %%\n", points,
-                pixels / points / 1e6, (best - points) / points * 100);
+    // drawing = points + colouring + the loop's own work (bookkeeping, stored results,
+    // painting the preview blocks, message processing)
+    std::printf("  points only: %.4f s, %.3f Mpixel/s\n", points, pixels / points / 1e6);
+    std::printf("  + colouring: %.4f s; colouring adds %.2f %% of the per-point work\n", coloured,
+                (coloured - points) / points * 100);
+    std::printf("  loop's own work: %.4f s, %.2f %% of the per-point work; whole overhead %.2f %%\n",
+                best - coloured, (best - coloured) / points * 100, (best - points) / points * 100);
   }
 
   if (!out.empty() && !WriteBmp(out, window.bitmap)) {

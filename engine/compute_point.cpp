@@ -6,32 +6,8 @@
 #include "orbit_buffers.h"
 #include "render_frame.h"
 
-namespace {
-
-// ClearFaults for the per-point road: the same effect on the three fault flags, at a tenth of
-// the cost (feclearexcept saves and reloads the whole x87 environment, ~90 ns; a point of a
-// shallow picture takes ~300 ns). The status registers are read, and written only when a
-// fault flag is up.
-inline void ClearFaultsQuickly() {
-#if defined(__x86_64__)
-  constexpr unsigned FaultBits = 0x01 | 0x04 | 0x08;  // invalid, divide by zero, overflow
-  unsigned short x87Status;
-  unsigned int sseStatus;
-  asm volatile("fnstsw %0\n\tstmxcsr %1" : "=a"(x87Status), "=m"(sseStatus) : : "memory");
-  if (x87Status & FaultBits) asm volatile("fnclex" : : : "memory");
-  if (sseStatus & FaultBits) {
-    sseStatus &= ~0x3Fu;
-    asm volatile("ldmxcsr %0" : : "m"(sseStatus) : "memory");
-  }
-#else
-  ClearFaults();
-#endif
-}
-
-}  // namespace
-
 bool ComputePoint() {
-  ClearFaultsQuickly();
+  ClearFaults();
   TFormulaVars& v = *FormulaRec;
 
   v.OrbitRe = OrbitX;

@@ -1,6 +1,7 @@
 #include "draw_fractal.h"
 
 #include <cfenv>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -30,7 +31,7 @@ std::string FileNamePart(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Step 1: the parameters window's values, while it is visible.
+// The parameters window's values, while it is visible.
 void TakeParamsWindowValues(TMainState& s) {
   const std::optional<ParamsWindowValues> p = Window->VisibleParamsValues();
   if (!p) return;
@@ -55,8 +56,8 @@ std::string Refusal(const TFormulaVars& v) {
   return {};
 }
 
-// Steps 4 and 5 checked: computes the extents and the pixel steps of `s`. A magnification so
-// small that the extents leave the 64-bit range leaves the view as it was and gives false.
+// Computes the view extents of `s` and checks them and the pixel steps: a magnification so
+// small that they leave the 64-bit range leaves the view as it was and gives false.
 bool ComputeCheckedExtents(TMainState& s) {
   TFormulaVars& v = s.FormulaVars;
   const double saved[8] = {v.XMin, v.XMax, v.YMin, v.YMax,
@@ -86,6 +87,37 @@ void EndDrawing(TMainState& s) {
   s.DrawIdle = -1;
   Window->SetCaption(FileNamePart(LastCaption));
   Window->RepaintView();
+}
+
+// Paints the preview block of the pixel (x, y) just coloured, `size` x `size` cells: every
+// cell inside the picture gets the pixel's colour and, while the picture fits the stored
+// results, its raw results (cells past the right or bottom edge are skipped). The first cell
+// goes through PutStoredPixel, which knows the channel order and the bitmap; the others copy
+// what it wrote, the same for every cell. When it wrote nothing (a channel order outside
+// 1 .. 6, a bitmap smaller than the picture) every cell goes through PutStoredPixel.
+void PaintBlock(const TFormulaVars& v, int32_t x, int32_t y, int32_t size) {
+  PutStoredPixel(x, y);
+  if (size == 1) return;
+  Bitmap32& bitmap = Window->ViewBitmap();
+  const int32_t xEnd = std::min(x + size, v.PicWidth);
+  const int32_t yEnd = std::min(y + size, v.PicHeight);
+  if (v.ChannelOrder < 1 || v.ChannelOrder > 6 || !bitmap.Contains(xEnd - 1, yEnd - 1)) {
+    for (int32_t j = y; j < y + size; ++j)
+      for (int32_t i = x; i < x + size; ++i)
+        if (i != x || j != y) PutStoredPixel(i, j);
+    return;
+  }
+  const uint32_t colour = bitmap.Pixel(x, y);
+  const bool fits = PictureFitsStore(v.PicWidth, v.PicHeight);
+  for (int32_t i = x; i < xEnd; ++i) {
+    for (int32_t j = y; j < yEnd; ++j) {
+      if (fits) {
+        StoredValueA[i][j] = v.ResultA;
+        StoredValueB[i][j] = v.ResultB;
+      }
+      bitmap.SetPixel(i, j, colour);
+    }
+  }
 }
 
 // One pixel (DrawX, DrawY) of pass DrawPass. `remaining` counts the pixels not yet computed.
@@ -142,9 +174,7 @@ inline bool DrawPixel(TMainState& s, double& remaining, double total) {
     v.ResultB = StoredValueB[x][y];
   }
 
-  const int32_t block = 4 - DrawPass;
-  for (int32_t j = 0; j < block; ++j)
-    for (int32_t i = 0; i < block; ++i) PutStoredPixel(x + i, y + j);
+  PaintBlock(v, x, y, 4 - DrawPass);
   return true;
 }
 
@@ -271,12 +301,16 @@ void DrawFractal() {
     ++DrawPass;
   }
 
-  if (faulted) {
-    char text[200];
-    std::snprintf(text, sizeof text, "Drawing stopped: floating-point fault (%s) at pixel %d, %d",
-                  RaisedFaultName(), DrawX, DrawY);
-    ClearFaults();
-    Window->ShowMessage(text);
+  if (!faulted) {
+    EndDrawing(s);
+    return;
   }
+  // A fault ends the drawing at the faulting pixel (ComputePoint has restored c); the window
+  // is idle again before the message is shown.
+  char text[200];
+  std::snprintf(text, sizeof text, "Drawing stopped: floating-point fault (%s) at pixel %d, %d",
+                RaisedFaultName(), DrawX, DrawY);
+  ClearFaults();
   EndDrawing(s);
+  Window->ShowMessage(text);
 }

@@ -57,7 +57,7 @@ FileHandle OpenForReading(const std::filesystem::path& path) {
 }
 
 // Lines of a text file: a line ends at CR (a LF right after it belongs to the line end) or at
-// a lone LF; past the end every line is empty.
+// a lone LF; past the end every line is empty, and so is every line of no file at all.
 class LineSource {
  public:
   explicit LineSource(std::FILE* file) : file_(file) {}
@@ -68,7 +68,7 @@ class LineSource {
     std::string line;
     bool dropped = false;
     for (;;) {
-      const int ch = std::getc(file_);
+      const int ch = file_ != nullptr ? std::getc(file_) : EOF;
       if (ch == EOF || ch == '\n') break;
       if (ch == '\r') {
         const int next = std::getc(file_);
@@ -293,10 +293,9 @@ void ReadParameterFile() {
   Window->SetCaption(baseName);
   Window->SetTitle(baseName);
 
-  if (!file) {
-    Window->ShowMessage(ReadErrorText);
-    return;
-  }
+  // A file that cannot be opened is reported, then read like an empty one: every line is
+  // empty, so the fields with a default get it.
+  if (!file) Window->ShowMessage(ReadErrorText);
 
   LineSource source(file.get());
   ParamReader reader(state, source, decimalIsDot, separator);

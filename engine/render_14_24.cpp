@@ -119,6 +119,14 @@ void GaussianSum3() {
 // Orbit traps with the square-root accumulator (methods 18, 19, 22): from entry 1, the
 // scaled point x0, y moves to x', y' by the method's rule; a value below Strands adds
 // 1 - v / Strands under the square root. Both results end divided by MaxIterations.
+// v / M. The iteration controls accept M = 0, where the division would fault: the methods
+// then yield 0, as the other methods that divide by M do.
+inline double PerLimit(double v, int32_t maxIterations) {
+  return maxIterations != 0 ? Store(static_cast<Ext>(v) / maxIterations) : 0.0;
+}
+
+// A trap of width 0 or less catches nothing (the square root would divide by 0 or fall
+// below 0).
 template <class NewPoint>
 void SquareRootTrap(NewPoint newPoint) {
   TFormulaVars& rec = *FormulaRec;
@@ -126,7 +134,7 @@ void SquareRootTrap(NewPoint newPoint) {
   const double f = rec.Factor4;
   const double strands = rec.Strands;
   double a = 0, b = 0;
-  for (int32_t i = 1; i < n; ++i) {
+  for (int32_t i = 1; i < n && strands > 0; ++i) {
     const double x0 = Scaled(OrbitX[i], f);
     const double y = Scaled(OrbitY[i], f);
     double xn, yn;
@@ -134,8 +142,8 @@ void SquareRootTrap(NewPoint newPoint) {
     if (xn < strands) a = Store(sqrtl((1 - static_cast<Ext>(xn) / strands) + a));
     if (yn < strands) b = Store(sqrtl((1 - static_cast<Ext>(yn) / strands) + b));
   }
-  rec.ResultA = Store(static_cast<Ext>(a) / rec.MaxIterations);
-  rec.ResultB = Store(static_cast<Ext>(b) / rec.MaxIterations);
+  rec.ResultA = PerLimit(a, rec.MaxIterations);
+  rec.ResultB = PerLimit(b, rec.MaxIterations);
 }
 
 // The rule shared by methods 19 and 20 for x': 2 - 1 / (((y * x0 + 0.5) - y) - sin(y * y)).
@@ -301,8 +309,8 @@ void RenderMethod20() {
     });
     if (!ok) break;
   }
-  rec.ResultA = Store(static_cast<Ext>(trap.a) / rec.MaxIterations);
-  rec.ResultB = Store(static_cast<Ext>(trap.b) / rec.MaxIterations);
+  rec.ResultA = PerLimit(trap.a, rec.MaxIterations);
+  rec.ResultB = PerLimit(trap.b, rec.MaxIterations);
 }
 
 // "21 Orbit trap": threshold accumulator from entry 0, on the unscaled magnitudes first: an
@@ -333,8 +341,8 @@ void RenderMethod21() {
     });
     if (!ok) break;
   }
-  rec.ResultA = Store(static_cast<Ext>(trap.a) / rec.MaxIterations);
-  rec.ResultB = Store(static_cast<Ext>(trap.b) / rec.MaxIterations);
+  rec.ResultA = PerLimit(trap.a, rec.MaxIterations);
+  rec.ResultB = PerLimit(trap.b, rec.MaxIterations);
 }
 
 // "22 Orbit trap"

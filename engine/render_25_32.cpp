@@ -23,12 +23,11 @@ inline double Scaled(double v, double factor) { return Store(static_cast<Ext>(st
 // A magnitude below Tiny becomes +Tiny.
 inline double FloorMagnitude(double v) { return std::fabs(v) < Tiny ? Tiny : v; }
 
-// k = 1 / MaxIterations of methods 26, 30 and 31, computed (and so faulting for 0) whenever
-// the orbit is not empty.
+// k = 1 / MaxIterations of methods 26, 30 and 31; 0 for M = 0 (which the iteration controls
+// accept), where the division would fault.
 inline double InverseLimit() {
-  double k = Store(1.0L / FormulaRec->MaxIterations);
-  FpBarrier(k);
-  return k;
+  const int32_t m = FormulaRec->MaxIterations;
+  return m != 0 ? Store(1.0L / m) : 0.0;
 }
 
 // |ln(n + Tiny) + Tiny|: the normaliser of the rescaled-range dimensions.

@@ -17,7 +17,24 @@
 
 constexpr int FaultFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
 
-inline void ClearFaults() { std::feclearexcept(FE_ALL_EXCEPT); }
+// Clears the fault flags. feclearexcept saves and reloads the whole x87 environment (~90 ns,
+// a third of a shallow point); here the status registers are read, and written only when a
+// fault flag is up.
+inline void ClearFaults() {
+#if defined(__x86_64__)
+  constexpr unsigned FaultBits = 0x01 | 0x04 | 0x08;  // invalid, divide by zero, overflow
+  unsigned short x87Status;
+  unsigned int sseStatus;
+  asm volatile("fnstsw %0\n\tstmxcsr %1" : "=a"(x87Status), "=m"(sseStatus) : : "memory");
+  if (x87Status & FaultBits) asm volatile("fnclex" : : : "memory");
+  if (sseStatus & FaultBits) {
+    sseStatus &= ~0x3Fu;
+    asm volatile("ldmxcsr %0" : : "m"(sseStatus) : "memory");
+  }
+#else
+  std::feclearexcept(FE_ALL_EXCEPT);
+#endif
+}
 inline bool FaultRaised() { return std::fetestexcept(FaultFlags) != 0; }
 
 // Makes the compiler finish computing v before the next statement.

@@ -16,7 +16,8 @@ void SetHint(QWidget* widget, const QString& hint, bool showAsToolTip) {
 QString Hint(const QWidget* widget) { return widget->property(HintProperty).toString(); }
 
 QString EffectiveHint(const QWidget* widget) {
-  for (const QWidget* w = widget; w; w = w->parentWidget()) {
+  // The walk ends at the control's own window: a tool window does not show its owner's hint.
+  for (const QWidget* w = widget; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
     QString h = Hint(w);
     if (!h.isEmpty()) return h;
   }

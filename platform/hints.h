@@ -12,7 +12,8 @@ class QWidget;
 // Sets a control's hint; with `showAsToolTip` it is also the control's tooltip.
 void SetHint(QWidget* widget, const QString& hint, bool showAsToolTip = false);
 QString Hint(const QWidget* widget);
-// The hint of `widget` or of its nearest ancestor that has one; empty when none has one.
+// The hint of `widget` or of its nearest ancestor within its window that has one; empty when
+// none has one.
 QString EffectiveHint(const QWidget* widget);
 
 class HintRouter : public QObject {

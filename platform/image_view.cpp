@@ -1,5 +1,6 @@
 #include "image_view.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -8,14 +9,43 @@
 #include <cmath>
 #include <cstring>
 
+namespace {
+
+// A scroll bar whose thickness is set by the view (the scroll area lays its bars out by their
+// size hint).
+class SizedScrollBar : public QScrollBar {
+ public:
+  SizedScrollBar(Qt::Orientation orientation, int extent) : QScrollBar(orientation), extent_(extent) {}
+  void SetExtent(int extent) {
+    extent_ = extent;
+    updateGeometry();
+  }
+  QSize sizeHint() const override {
+    QSize s = QScrollBar::sizeHint();
+    return orientation() == Qt::Vertical ? QSize(extent_, s.height()) : QSize(s.width(), extent_);
+  }
+  QSize minimumSizeHint() const override {
+    QSize s = QScrollBar::minimumSizeHint();
+    return orientation() == Qt::Vertical ? QSize(extent_, s.height()) : QSize(s.width(), extent_);
+  }
+
+ private:
+  int extent_;
+};
+
+}  // namespace
+
 void ImageLayer::Paint(QPainter&, const QRectF&, const ImageView&) {}
 
 ImageView::ImageView(QWidget* parent) : QAbstractScrollArea(parent) {
+  const int standard = StandardScrollBarSize();
+  setVerticalScrollBar(new SizedScrollBar(Qt::Vertical, standard));
+  setHorizontalScrollBar(new SizedScrollBar(Qt::Horizontal, standard));
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   viewport()->setMouseTracking(true);
   viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
-  scrollBarSize_ = StandardScrollBarSize();
+  scrollBarSize_ = standard;
 }
 
 ImageView::~ImageView() = default;
@@ -40,8 +70,13 @@ int ImageView::StandardScrollBarSize() const { return style()->pixelMetric(QStyl
 void ImageView::SetScrollBarSize(int size) {
   if (size == scrollBarSize_) return;
   scrollBarSize_ = size;
+  static_cast<SizedScrollBar*>(verticalScrollBar())->SetExtent(size);
+  static_cast<SizedScrollBar*>(horizontalScrollBar())->SetExtent(size);
   verticalScrollBar()->setFixedWidth(size);
   horizontalScrollBar()->setFixedHeight(size);
+  // The scroll area lays its bars out again when their geometry changes.
+  QEvent request(QEvent::LayoutRequest);
+  QCoreApplication::sendEvent(this, &request);
   UpdateLayout();
 }
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QSlider>
@@ -54,6 +55,10 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   ImgView->setObjectName("ImgView");
   ImgView->viewport()->setCursor(Qt::CrossCursor);
   setCentralWidget(ImgView);
+  connect(ImgView, &ImageView::MouseMoved, this, [this](QMouseEvent* e) {
+    const QPoint at = e->position().toPoint();
+    RunCommand([this, at] { ImgViewMouseMove(at.x(), at.y()); });
+  });
 
   StatusBar1 = new QStatusBar(this);
   StatusBar1->setObjectName("StatusBar1");

@@ -44,6 +44,8 @@ class TMainForm : public QMainWindow, public WindowLink {
   ImageLayer* SelectedLayer = nullptr;
   ImageLayer* Rubberband = nullptr;
   ViewRect ViewportRect;
+  QPoint MousePixel;        // the picture pixel under the mouse after a move
+  TComplex MouseC{0, 0};    // the plane point under the mouse after a move
   // The folder that holds help/index.html: the program's own folder.
   QString HelpFolder;
 
@@ -132,6 +134,7 @@ class TMainForm : public QMainWindow, public WindowLink {
   void JuliaButtonClick();
   void Zoom1Click();
   void MagnChange();
+  void ImgViewMouseMove(int x, int y);
   void LoadFromParameterFile1Click();
 
   // Layers (selection, deletion and the enabling of the layer commands).

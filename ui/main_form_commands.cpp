@@ -51,7 +51,7 @@ void TMainForm::RotateClick(int rotation) {
 void TMainForm::SizeClick(int width, int height) {
   State.FormulaVars.PicWidth = width;
   State.FormulaVars.PicHeight = height;
-  XYSize1->SetSize(width, height);  // also while that window is hidden
+  if (XYSize1) XYSize1->SetSize(width, height);  // also while that window is hidden
   ApplyImageSize();
 }
 

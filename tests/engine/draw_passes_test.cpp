@@ -31,11 +31,16 @@ class PassTest : public DrawTest {
   static int SourceColumn(int x, int pass) { return x - x % 4 + std::min(x % 4, pass); }
 };
 
-TEST_F(PassTest, TheCompletePictureHasVariedColours) {
+TEST_F(PassTest, TheCompletePictureHasVariedColoursEachPaintedAsItsPixel) {
   int changes = 0;
   for (int y = 0; y < h; ++y)
     for (int x = 1; x < w; ++x) changes += Full(x, y) != Full(x - 1, y);
   EXPECT_GT(changes, w * h / 2);  // else the block checks below prove little
+
+  // Every cell painted by a block holds the colour that the pixel alone gets: a recolouring,
+  // which paints each pixel by itself from the stored results, gives the same picture.
+  Recolor();
+  EXPECT_EQ(Pixels(window.bitmap), full);
 }
 
 TEST_F(PassTest, EachPassRefinesTheBlocksOfThePreviousOne) {
@@ -101,6 +106,29 @@ TEST_F(PassTest, StopDuringPassZeroLeavesBlocksDownToTheRowAndTheOldPictureBelow
     EXPECT_FALSE(window.abortEnabled);
     EXPECT_FALSE(window.progressTimer);
   }
+}
+
+// After a picture file was opened the bitmap can be smaller than the picture: the blocks are
+// painted inside it only.
+TEST_F(PassTest, BlocksStayInsideASmallerBitmap) {
+  window.bitmap.SetSize(13, 10, Background);
+  DrawFractal();
+  int wrong = 0;
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 13; ++x) wrong += window.bitmap.Pixel(x, y) != Full(x, y);
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(StoredValueA[29][23], ExpectedRaw(window.state, 29, 23));
+}
+
+TEST_F(PassTest, WrongChannelOrderPaintsNothingAndSaysSoOncePerDrawing) {
+  v.ChannelOrder = 7;
+  DrawFractal();
+  EXPECT_EQ(Pixels(window.bitmap), std::vector<uint32_t>(full.size(), Background));
+  ASSERT_EQ(window.messages.size(), 1u);
+  EXPECT_EQ(window.messages[0], "|Wrong coloringorder number");
+  EXPECT_EQ(StoredValueA[6][6], ExpectedRaw(window.state, 6, 6));  // still stored
+  DrawFractal();
+  EXPECT_EQ(window.messages.size(), 2u);
 }
 
 TEST_F(PassTest, NestedDrawingRunsToItsEndAndEndsTheInterruptedOne) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -470,22 +471,29 @@ TEST_F(ParameterFile, FormulaIndexAtTheEndsOfTheCatalogueIsTaken) {
   }
 }
 
-TEST_F(ParameterFile, MissingFileIsReportedAndChangesNothing) {
+// A file that cannot be opened is reported, then read as empty lines, like an empty file.
+TEST_F(ParameterFile, MissingFileIsReportedAndReadAsEmptyLines) {
   for (const std::string name : {"nothere.qmz", "folder.qmz"}) {
     if (name == "folder.qmz") std::filesystem::create_directory(folder.path() / name);
     HeadlessWindow w;
     FillSample(w.state, 1);
-    const std::string before = FormatParameterFile(w.state, '.');
+    TMainState old;
+    FillSample(old, 1);
     LastFormulaIndex = 17;
     w.caption = folder.File(name);
     ReadParameterFile();
     EXPECT_EQ(w.messages, std::vector<std::string>{ReadError}) << name;
-    EXPECT_EQ(FormatParameterFile(w.state, '.'), before);
-    EXPECT_EQ(LastFormulaIndex, 17);
+    const std::vector<FileField> read = FileFields(w.state), kept = FileFields(old);
+    for (std::size_t i = 0; i < read.size(); ++i) {
+      const int line = read[i].line;
+      const auto value = [](const FileField& f) { return f.number ? *f.number : *f.integer; };
+      const double expected = DefaultsAtEnd.count(line) ? DefaultsAtEnd.at(line) : value(kept[i]);
+      EXPECT_EQ(value(read[i]), expected) << name << " line " << line;
+    }
+    EXPECT_EQ(w.state.ZoomTenthOnReset, -1);
     EXPECT_EQ(w.state.Busy, 0);
     EXPECT_EQ(w.caption, name.substr(0, name.size() - 4));
     EXPECT_EQ(w.title, w.caption);
-    EXPECT_EQ(w.detailsChanges + w.intensityChanges, 0);
   }
 }
 
@@ -533,7 +541,10 @@ TEST_F(ParameterFile, LoneLineFeedsAndCarriageReturnsEndLinesToo) {
 // The separator is learned in memory: no probe file is made in (or removed from) the current
 // folder, and relative names count from the current folder.
 TEST_F(ParameterFile, LeavesTheCurrentFolderAlone) {
-  const std::filesystem::path saved = std::filesystem::current_path();
+  struct CurrentFolder {
+    std::filesystem::path saved = std::filesystem::current_path();
+    ~CurrentFolder() { std::filesystem::current_path(saved); }
+  } restore;
   std::filesystem::current_path(folder.path());
   WriteBytes("mex_-_-_.tmp", "precious");
   TMainState original;
@@ -553,7 +564,6 @@ TEST_F(ParameterFile, LeavesTheCurrentFolderAlone) {
   }
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"mex_-_-_.tmp", "relative.qmz"}));
-  std::filesystem::current_path(saved);
 }
 
 TEST_F(ParameterFile, WriterReplacesTheFileOrSaysItCannot) {

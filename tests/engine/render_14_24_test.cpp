@@ -251,30 +251,33 @@ TEST_F(Render14To24, SwirlyOfALaterPointUsesWhatMethod20Left) {
   EXPECT_TRUE(NearRel(OrbitY[0], s * trapX + s * 0.4L + 0.4L, 1e-14));
 }
 
-TEST_F(Render14To24, TrapFaults) {
-  // Division by MaxIterations = 0.
+// M = 0 and a trap width of 0 or less would divide by zero or take the root of a negative
+// number: they yield 0 instead, as methods 1 to 13 do.
+TEST_F(Render14To24, ZeroLimitAndEmptyTrapWidthYieldZeroWithoutFault) {
   for (int32_t method : {18, 19, 20, 21, 22}) {
     rec.MaxIterations = 0;
-    SetEntries({{0, 0}, {1, 1}});
+    SetEntries({{0, 0}, {1, 1}, {0.01, 0.02}});
     ClearFaults();
     Run(method);
-    EXPECT_TRUE(FaultRaised()) << method;
+    EXPECT_FALSE(FaultRaised()) << method;
+    EXPECT_EQ(rec.ResultA, 0.0) << method;
+    EXPECT_EQ(rec.ResultB, 0.0) << method;
   }
   rec.MaxIterations = 10;
-  // Square-root kind with S = 0: entry (1, 0.5) of method 22 gives x' ~ -0.247 < 0, and
-  // x' / 0 divides by zero.
-  rec.Strands = 0;
-  SetEntries({{0, 0}, {1, 0.5}});
+  // Entry (1, 0.5) of method 22 gives x' ~ -0.247, which a positive width would trap.
+  for (double width : {0.0, -0.05}) {
+    rec.Strands = width;
+    SetEntries({{0, 0}, {1, 0.5}});
+    ClearFaults();
+    Run(22);
+    EXPECT_FALSE(FaultRaised()) << width;
+    EXPECT_EQ(rec.ResultA, 0.0) << width;
+    EXPECT_EQ(rec.ResultB, 0.0) << width;
+  }
+  rec.Strands = 0.05;
   ClearFaults();
   Run(22);
-  EXPECT_TRUE(std::fetestexcept(FE_DIVBYZERO));
-  // With S = -0.05 the same value is trapped and 1 - x'/S ~ -3.95 < 0: square root of a
-  // negative number.
-  rec.Strands = -0.05;
-  ClearFaults();
-  Run(22);
-  EXPECT_TRUE(std::fetestexcept(FE_INVALID));
-  ClearFaults();
+  EXPECT_GT(rec.ResultA, 0.0);
 }
 
 TEST_F(Render14To24, AFaultEndsTheThresholdTrapWhereItHappens) {

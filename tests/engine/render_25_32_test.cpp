@@ -274,13 +274,14 @@ TEST_F(Render25To32, Dimension8OfAZeroEntry) {
 }
 
 TEST_F(Render25To32, Faults) {
-  // k = 1 / M is computed whenever the orbit is not empty, even when nothing uses it.
+  // k = 1 / M would divide by zero for M = 0: it is 0 then, and nothing faults.
   for (int32_t method : {26, 30, 31}) {
     rec.MaxIterations = 0;
-    SetEntries({{1.25, 2}});
+    SetEntries({{1.25, 2}, {0.5, 0.25}, {2, 3}});
     ClearFaults();
     Run(method);
-    EXPECT_TRUE(std::fetestexcept(FE_DIVBYZERO)) << method;
+    EXPECT_FALSE(FaultRaised()) << method;
+    EXPECT_TRUE(std::isfinite(rec.ResultA) && std::isfinite(rec.ResultB)) << method;
     SetEntries({});
     ClearFaults();
     Run(method);

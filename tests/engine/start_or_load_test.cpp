@@ -122,13 +122,36 @@ TEST_F(StartOrLoadTest, LoadDrawsTheFileAt320x240WithItsViewAndTitlePalvor) {
 
 TEST_F(StartOrLoadTest, UnreadableFileIsReportedAndTheLoadStillDraws) {
   InTempFolder folder;
+  v.Magnification = 1;  // as the start-up drawing left it
   window.title = "PARAM";
   window.caption = (folder.Dir() / "missing.qmz").string();
   StartOrLoad();
+  ASSERT_FALSE(window.messages.empty());
+  EXPECT_EQ(window.messages[0], "|Error reading parameter file");
   EXPECT_EQ(window.title, "Palvor");
   EXPECT_EQ(window.caption, "Palvor");
   EXPECT_EQ(window.state.DrawingDone, -1);
   EXPECT_EQ(v.PicWidth, 320);
+}
+
+// A file can hold magnification 0: it loads, but no drawing starts (the window stays idle).
+TEST_F(StartOrLoadTest, FileWithMagnificationZeroLoadsWithoutDrawing) {
+  InTempFolder folder;
+  TMainState file;
+  file.FormulaVars.Magnification = 0;
+  const fs::path path = folder.Dir() / "flat.qmz";
+  ASSERT_TRUE(WriteParameterFile(path.string(), file));
+  v.Magnification = 1;
+  window.title = "PARAM";
+  window.caption = path.string();
+  StartOrLoad();
+  ASSERT_EQ(window.messages.size(), 1u);
+  EXPECT_NE(window.messages[0].find("magnification is 0"), std::string::npos);
+  EXPECT_EQ(window.title, "Palvor");
+  EXPECT_EQ(window.caption, "Palvor");
+  EXPECT_EQ(window.state.DrawIdle, -1);
+  EXPECT_EQ(window.state.Busy, 0);
+  EXPECT_EQ(window.state.DrawingDone, 0);
 }
 
 TEST_F(StartOrLoadTest, AnyOtherTitleDoesNothing) {

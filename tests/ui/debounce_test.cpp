@@ -55,6 +55,8 @@ class DebounceTest : public QObject {
 
   void IterationLimitNeverExceedsTheOrbitBuffers() {
     auto* f = Recorder();
+    // A tiny picture keeps the drawings at the highest limit short.
+    f->State.FormulaVars.PicWidth = f->State.FormulaVars.PicHeight = 4;
     f->DetailsSpinEdit->setValue(1000000);
     QCOMPARE(f->DetailsSpinEdit->value(), 49999);
     f->DetailsSpinEdit->findChild<QLineEdit*>()->setText("123456");  // typed past the bound
@@ -92,11 +94,13 @@ class DebounceTest : public QObject {
     f->IntensityRxSpinEdit->setValue(4.0);
     QVERIFY(!f->Timer5->Enabled());
     f->State.DrawingDone = -1;
-    QTest::qWait(2200);
     QCOMPARE(f->State.FormulaVars.Intensity, 1.0);
-    // The value shown is taken by the next change made while idle.
+    // The value shown is taken by the next change made while idle (its timer's tick is
+    // covered above).
     f->IntensityRxSpinEdit->setValue(4.5);
-    QVERIFY(QTest::qWaitFor([f] { return f->State.FormulaVars.Intensity == 4.5; }, 3000));
+    QVERIFY(f->Timer5->Enabled());
+    f->Timer5Timer();
+    QCOMPARE(f->State.FormulaVars.Intensity, 4.5);
   }
 
   void IntensityEditDuringARealDrawingSchedulesNothing() {

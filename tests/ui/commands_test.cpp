@@ -1,0 +1,530 @@
+// The commands of the menus and toolbars, SyncControls, the tool-window toggles and the stop
+// commands.
+#include <QAction>
+#include <cmath>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QDesktopServices>
+#include <QDir>
+#include <QSlider>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+
+#include "color_form.h"
+#include "draw_fractal.h"
+#include "number_format.h"
+#include "form_magn.h"
+#include "jpg_unit.h"
+#include "list_form.h"
+#include "params_form.h"
+#include "scale_image.h"
+#include "spin_edit.h"
+#include "timer.h"
+#include "ui_test_support.h"
+#include "xy_size_form.h"
+
+namespace {
+
+QAction* Item(const char* name) {
+  auto* item = MainForm->findChild<QAction*>(name);
+  if (!item) qFatal("no menu item %s", name);
+  return item;
+}
+
+// Every item checked among `items` (by index).
+template <size_t N>
+QList<int> Checked(const std::array<QAction*, N>& items) {
+  QList<int> on;
+  for (size_t i = 0; i < N; ++i)
+    if (items[i] && items[i]->isChecked()) on.append(static_cast<int>(i));
+  return on;
+}
+
+template <size_t N>
+QList<int> Down(const std::array<QToolButton*, N>& buttons) {
+  QList<int> on;
+  for (size_t i = 0; i < N; ++i)
+    if (buttons[i] && buttons[i]->isChecked()) on.append(static_cast<int>(i));
+  return on;
+}
+
+// Records the addresses the desktop is asked to open, for the duration of a test.
+class UrlCatcher : public QObject {
+  Q_OBJECT
+
+ public:
+  QList<QUrl> urls;
+  UrlCatcher() {
+    for (const char* scheme : {"file", "http", "https"}) QDesktopServices::setUrlHandler(scheme, this, "Open");
+  }
+  ~UrlCatcher() override {
+    for (const char* scheme : {"file", "http", "https"}) QDesktopServices::unsetUrlHandler(scheme);
+  }
+ public slots:
+  void Open(const QUrl& url) { urls.append(url); }
+};
+
+}  // namespace
+
+class CommandsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { QVERIFY(CreateWindowsAndWaitForFirstPicture()); }
+  void cleanupTestCase() { DestroyAppWindows(); }
+  void init() {
+    Messages().clear();
+    // Small, quick pictures for the commands.
+    MainForm->SizeClick(80, 60);
+  }
+
+  void FamilyCommandsSetTheirFieldAndDrawOrRecolour_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<bool>("draws");
+    QTest::newRow("Render05") << "Render05" << 5 << true;
+    QTest::newRow("Render21") << "Render211" << 21 << true;
+    QTest::newRow("Render32") << "Render32" << 32 << true;
+    QTest::newRow("Blend04") << "Blend04" << 4 << false;
+    QTest::newRow("RGB06") << "RGB06" << 6 << false;
+    QTest::newRow("Transform03") << "Transform03" << 3 << true;
+    QTest::newRow("Rotate02") << "Rotate02" << 2 << true;
+  }
+  void FamilyCommandsSetTheirFieldAndDrawOrRecolour() {
+    QFETCH(QString, item);
+    QFETCH(int, value);
+    QFETCH(bool, draws);
+    auto* f = Recorder();
+    const int before = f->Drawings();
+    Item(item.toLatin1().constData())->trigger();
+    QCOMPARE(f->Drawings() - before, draws ? 1 : 0);
+    const TFormulaVars& v = f->State.FormulaVars;
+    if (item.startsWith("Render")) {
+      QCOMPARE(v.RenderMethod, value);
+      QCOMPARE(Checked(f->Render), QList<int>{value});
+    } else if (item.startsWith("Blend")) {
+      QCOMPARE(v.BlendMethod, value);
+      QCOMPARE(Checked(f->Blend), QList<int>{value});
+      QCOMPARE(Down(f->CBtn), QList<int>{value});
+    } else if (item.startsWith("RGB")) {
+      QCOMPARE(v.ChannelOrder, value);
+      QCOMPARE(Checked(f->RGB), QList<int>{value});
+      QCOMPARE(Down(f->RGBBtn), QList<int>{value});
+    } else if (item.startsWith("Transform")) {
+      QCOMPARE(f->State.TransformMethod, value);
+      QCOMPARE(Checked(f->Transform), QList<int>{value});
+      QCOMPARE(Down(f->TBtn), QList<int>{value});
+    } else {
+      QCOMPARE(f->State.Rotation, value);
+      QCOMPARE(Checked(f->Rotate), QList<int>{value});
+    }
+    // Triggering the checked item again keeps its mark.
+    Item(item.toLatin1().constData())->trigger();
+    QVERIFY(Item(item.toLatin1().constData())->isChecked());
+  }
+
+  void GroupButtonsPushThemselvesAndRunTheirCommand() {
+    auto* f = Recorder();
+    int before = f->Drawings();
+    f->TBtn[2]->click();
+    QCOMPARE(f->State.TransformMethod, 2);
+    QCOMPARE(Down(f->TBtn), QList<int>{2});
+    QCOMPARE(Checked(f->Transform), QList<int>{2});
+    QCOMPARE(f->Drawings(), before + 1);
+    before = f->Drawings();
+    f->CBtn[5]->click();
+    QCOMPARE(f->State.FormulaVars.BlendMethod, 5);
+    QCOMPARE(Checked(f->Blend), QList<int>{5});
+    f->RGBBtn[3]->click();
+    QCOMPARE(f->State.FormulaVars.ChannelOrder, 3);
+    QCOMPARE(Checked(f->RGB), QList<int>{3});
+    QCOMPARE(f->Drawings(), before);  // colour commands recolour
+    // Two rows of three, numbered left to right.
+    QCOMPARE(f->TBtn[0]->objectName(), QString("T00Btn"));
+    QCOMPARE(f->RGBBtn[6]->objectName(), QString("RGB06Btn"));
+    QVERIFY(f->CBtn[4]->y() > f->CBtn[3]->y());
+    QCOMPARE(f->CBtn[4]->x(), f->CBtn[1]->x());
+    QCOMPARE(f->TBtn[1]->toolTip(), QString("Swirly"));
+    f->BlendClick(1);
+    f->RGBClick(1);
+  }
+
+  void OutOfRangeValuesCheckNothingAndKeepTheButtonDown() {
+    auto* f = Recorder();
+    f->BlendClick(2);
+    f->RGBClick(4);
+    f->TransformClick(1);
+    TFormulaVars& v = f->State.FormulaVars;
+    v.BlendMethod = 9;  // a parameter file may carry 7 .. 26
+    v.ChannelOrder = 0;
+    v.RenderMethod = 40;
+    f->State.TransformMethod = 7;
+    f->State.Rotation = -1;
+    f->SyncControls();
+    QVERIFY(Checked(f->Blend).isEmpty());
+    QVERIFY(Checked(f->RGB).isEmpty());
+    QVERIFY(Checked(f->Render).isEmpty());
+    QVERIFY(Checked(f->Transform).isEmpty());
+    QVERIFY(Checked(f->Rotate).isEmpty());
+    QCOMPARE(Down(f->CBtn), QList<int>{2});
+    QCOMPARE(Down(f->RGBBtn), QList<int>{4});
+    QCOMPARE(Down(f->TBtn), QList<int>{1});
+    v.BlendMethod = 1;
+    v.ChannelOrder = 1;
+    v.RenderMethod = 3;
+    f->State.TransformMethod = 0;
+    f->State.Rotation = 0;
+    f->SyncControls();
+    QCOMPARE(Down(f->CBtn), QList<int>{1});
+    QCOMPARE(Down(f->TBtn), QList<int>{0});
+  }
+
+  void InverseFormulaTogglesAndDrawsEachTime() {
+    auto* f = Recorder();
+    const int before = f->Drawings();
+    Item("InsideOut1")->trigger();
+    QCOMPARE(f->State.FormulaVars.InsideOut, 1);
+    QVERIFY(Item("InsideOut1")->isChecked());
+    QVERIFY(Item("InsideOut2")->isChecked());
+    Item("InsideOut2")->trigger();
+    QCOMPARE(f->State.FormulaVars.InsideOut, 0);
+    QVERIFY(!Item("InsideOut1")->isChecked());
+    QCOMPARE(f->Drawings(), before + 2);
+  }
+
+  void JuliaModeShowsInTheMenusAndTheButton() {
+    auto* f = Recorder();
+    f->State.FormulaVars.JuliaMode = 1;
+    f->SyncControls();
+    QVERIFY(Item("JuliaMode1")->isChecked() && Item("JuliaMode2")->isChecked() && f->JuliaButton->isChecked());
+    f->State.FormulaVars.JuliaMode = 0;
+    f->SyncControls();
+    QVERIFY(!Item("JuliaMode1")->isChecked() && !f->JuliaButton->isChecked());
+    // Clicking the button does not push it by itself: the state decides.
+    f->JuliaButton->click();
+    QCOMPARE(f->State.FormulaVars.JuliaMode, 1);
+    QCOMPARE(f->JuliaPickPending, 0);
+    QVERIFY(f->JuliaButton->isChecked());
+    const int before = f->Drawings();
+    f->JuliaButton->click();  // back to Mandelbrot mode: reset and draw
+    QCOMPARE(f->State.FormulaVars.JuliaMode, 0);
+    QCOMPARE(f->JuliaPickPending, -1);
+    QCOMPARE(f->Drawings(), before + 1);
+    QVERIFY(!f->JuliaButton->isChecked());
+    QCOMPARE(f->JuliaButton->text(), QString("J"));
+  }
+
+  void SizeCommandsSetTheSizeAndTheXYSizeEditsAndDraw_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::newRow("80x60") << "SizeBtn80x60" << 80 << 60;
+    QTest::newRow("160x120") << "SizeBtn160x120" << 160 << 120;
+    QTest::newRow("256x256") << "SizeBtn256x256" << 256 << 256;
+    QTest::newRow("320x240") << "SizeBtn320x240" << 320 << 240;
+  }
+  void SizeCommandsSetTheSizeAndTheXYSizeEditsAndDraw() {
+    QFETCH(QString, item);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    auto* f = Recorder();
+    XYSize1->SetSize(1, 1);
+    const int before = f->Drawings();
+    Item(item.toLatin1().constData())->trigger();
+    QCOMPARE(f->State.FormulaVars.PicWidth, width);
+    QCOMPARE(f->State.FormulaVars.PicHeight, height);
+    QCOMPARE(f->ViewBitmap().Width(), width);
+    QCOMPARE(f->ViewBitmap().Height(), height);
+    QCOMPARE(XYSize1->SpinWidth->value(), width);
+    QCOMPARE(XYSize1->SpinHeight->value(), height);
+    QCOMPARE(f->Drawings(), before + 1);
+  }
+
+  void SizeCommandWhileTheXYSizeWindowIsVisibleDrawsAtTheCommandsSize() {
+    auto* f = Recorder();
+    XYSize1->show();
+    XYSize1->SetSize(100, 50);
+    Item("SizeBtn160x120")->trigger();
+    QCOMPARE(f->ViewBitmap().Width(), 160);
+    QCOMPARE(f->State.FormulaVars.PicHeight, 120);
+    // Its "Apply" takes what it shows.
+    XYSize1->SetSize(64, 48);
+    XYSize1->ApplyButton->click();
+    QCOMPARE(f->State.FormulaVars.PicWidth, 64);
+    QCOMPARE(f->ViewBitmap().Height(), 48);
+    XYSize1->hide();
+  }
+
+  void ScrollBarsAreStandardOnlyWhileThePictureDoesNotFit() {
+    auto* f = Recorder();
+    f->resize(855, 632);
+    QCoreApplication::processEvents();
+    TFormulaVars& v = f->State.FormulaVars;
+    v.PicWidth = 320;
+    v.PicHeight = 240;
+    f->SyncControls();
+    QCOMPARE(f->ImgView->ScrollBarSize(), 1);
+    const ViewRect fit = f->ImgView->ViewportRect();
+    QCOMPARE(f->ViewportRect.Right, fit.Right);
+    v.PicWidth = fit.Right;  // exactly as wide as the visible area: fits
+    v.PicHeight = fit.Bottom;
+    f->SyncControls();
+    QCOMPARE(f->ImgView->ScrollBarSize(), 1);
+    v.PicWidth = 800;
+    v.PicHeight = fit.Bottom + 1;
+    f->SyncControls();
+    QCOMPARE(f->ImgView->ScrollBarSize(), f->ImgView->StandardScrollBarSize());
+    QVERIFY(f->ImgView->StandardScrollBarSize() > 1);
+    f->SizeClick(80, 60);
+    QCOMPARE(f->ImgView->ScrollBarSize(), 1);
+  }
+
+  void ZoomCommandsNeedASelectedLayer() {
+    auto* f = Recorder();
+    f->SyncControls();
+    QVERIFY(!f->ZoomButton1->isEnabled() && !Item("Zoom1")->isEnabled() && !Item("ZoomIn1")->isEnabled());
+    QVERIFY(!Item("mnDelete")->isEnabled());
+    ImageLayer* layer = f->ImgView->AddLayer(std::make_unique<ImageLayer>());
+    f->SelectLayer(layer);
+    f->SyncControls();
+    QVERIFY(f->ZoomButton1->isEnabled() && Item("Zoom1")->isEnabled() && Item("ZoomIn1")->isEnabled());
+    QVERIFY(Item("mnDelete")->isEnabled());
+    QVERIFY(Item("mnFlatten")->isEnabled());
+    // Every drawing first removes the selected layer.
+    f->Draw1Click();
+    QCOMPARE(f->SelectedLayer, nullptr);
+    QCOMPARE(f->ImgView->LayerCount(), 0);
+    QVERIFY(!f->ZoomButton1->isEnabled());
+  }
+
+  void ToolWindowTogglesFillBeforeShowingAndHideWhenVisible() {
+    auto* f = Recorder();
+    TFormulaVars& v = f->State.FormulaVars;
+    v.MaxIterations = 77;
+    v.PowerFactor = 0.5;  // below the edit's minimum of 1
+    v.Strands = 1.23456;
+    Item("Parameters1")->trigger();
+    QVERIFY(Params1->isVisible());
+    QCOMPARE(Params1->SpinMaxIteration->value(), 77);
+    QCOMPARE(Params1->SpinPower->value(), 1.0);
+    QCOMPARE(Params1->dStrands->value(), 1.235);
+    // While it is visible every drawing takes its values (and shows the limit in the toolbar).
+    f->Draw1Click();
+    QCOMPARE(v.PowerFactor, 1.0);
+    QCOMPARE(v.Strands, 1.235);
+    QCOMPARE(f->DetailsSpinEdit->value(), 77);
+    f->ParamsButton->click();
+    QVERIFY(!Params1->isVisible());
+    f->Timer4->SetEnabled(false);
+
+    v.ColorStepR = 1.2345;
+    v.ColorStartG = 10.4;
+    f->ColorsButton->click();
+    QVERIFY(ColorForm->isVisible());
+    QCOMPARE(ColorForm->RedStep->value(), 1.23);
+    QCOMPARE(ColorForm->GreenBar1->value(), 10);
+    QCOMPARE(ColorForm->GrnStart->value(), 10.0);  // the bar's change wrote its position back
+    QVERIFY(ColorForm->ColorTimer->Enabled());
+    Item("Colors1")->trigger();
+    QVERIFY(!ColorForm->isVisible());
+    ColorForm->ColorTimer->SetEnabled(false);
+
+    f->XYSizeButton->click();
+    QVERIFY(XYSize1->isVisible());
+    QCOMPARE(XYSize1->SpinWidth->value(), v.PicWidth);
+    Item("Custom1")->trigger();
+    QVERIFY(!XYSize1->isVisible());
+
+    const int32_t index = v.FormulaIndex;
+    const char* text = v.FormulaText;
+    f->FormulaButtom->click();
+    QVERIFY(ListForm->isVisible());
+    QCOMPARE(ListForm->ListView1->rowCount(), 49);
+    QCOMPARE(ListForm->ListView1->item(index, 0)->checkState(), Qt::Checked);
+    QCOMPARE(ListForm->ListView1->item(0, 0)->checkState(), Qt::Unchecked);
+    QCOMPARE(ListForm->ListView1->item(7, 0)->text(), QString("7: Phoenix"));
+    QCOMPARE(ListForm->ListView1->item(7, 1)->text(), QString("i=0.568"));
+    QVERIFY(ListForm->ListView1->horizontalHeaderItem(0)->text().startsWith("Formula file: "));
+    QCOMPARE(v.FormulaIndex, index);  // the record is left as it was
+    QCOMPARE(v.FormulaText, text);
+    Item("Formulas1")->trigger();
+    QVERIFY(!ListForm->isVisible());
+
+    f->JpegQualitySetting = 60;
+    f->JpegProgressive = 0;
+    Item("JPEGOptions1")->trigger();
+    QVERIFY(JPGUnit->isVisible());
+    QCOMPARE(JPGUnit->JpegQuality->value(), 60);
+    QVERIFY(!JPGUnit->ProgressiveBox->isChecked());
+    JPGUnit->JpegQuality->setValue(90);
+    JPGUnit->ProgressiveBox->setChecked(true);
+    Item("JPEGOptions1")->trigger();  // hiding takes nothing over
+    QCOMPARE(f->JpegQualitySetting, 60);
+    Item("JPEGOptions1")->trigger();
+    JPGUnit->JpegQuality->setValue(90);
+    JPGUnit->ProgressiveBox->setChecked(true);
+    JPGUnit->OK->click();
+    QCOMPARE(f->JpegQualitySetting, 90);
+    QCOMPARE(f->JpegProgressive, -1);
+    QVERIFY(!JPGUnit->isVisible());
+
+    for (const char* name : {"ScaleImage1", "ZoomMagnification"}) {
+      QWidget* window = QString(name) == "ScaleImage1" ? static_cast<QWidget*>(ScaleImage) : FormMagn;
+      Item(name)->trigger();
+      QVERIFY(window->isVisible());
+      Item(name)->trigger();
+      QVERIFY(!window->isVisible());
+    }
+
+    Item("About1")->trigger();
+    QVERIFY(AboutBox->isVisible());
+    f->HelpButton->click();
+    QVERIFY(!AboutBox->isVisible());
+
+    Item("TransformationToolbar1")->trigger();
+    QVERIFY(!f->Transformation->isVisible());
+    Item("TransformationToolbar1")->trigger();
+    QVERIFY(f->Transformation->isVisible());
+    Item("TopToolbar2")->trigger();
+    QVERIFY(!f->TopToolbar1->isVisible());
+    Item("TopToolbar2")->trigger();
+    QVERIFY(f->TopToolbar1->isVisible());
+    QCOMPARE(f->toolBarArea(f->TopToolbar1), Qt::RightToolBarArea);
+    QCOMPARE(f->toolBarArea(f->Transformation), Qt::TopToolBarArea);
+    QVERIFY(f->Transformation->isAreaAllowed(Qt::BottomToolBarArea));
+  }
+
+  void ChoosingAFormulaInTheListDrawsItInMandelbrotMode() {
+    auto* f = Recorder();
+    TFormulaVars& v = f->State.FormulaVars;
+    v.JuliaMode = 1;
+    v.InsideOut = 1;
+    f->Formulas1Click();
+    const int before = f->Drawings();
+    ListForm->ListView1->selectRow(7);
+    ListForm->ListView1Click();
+    QCOMPARE(v.FormulaIndex, 7);
+    QCOMPARE(v.JuliaMode, 0);
+    QCOMPARE(v.InsideOut, 0);
+    QCOMPARE(f->Drawings(), before + 1);
+    QCOMPARE(ListForm->ListView1->item(7, 0)->checkState(), Qt::Checked);
+    QCOMPARE(ListForm->ListView1->item(1, 0)->checkState(), Qt::Unchecked);
+    ListForm->hide();
+    v.FormulaIndex = 1;
+    f->ResetButtonClick();
+  }
+
+  void StopDrawingWhileIdleChangesNothing() {
+    auto* f = Recorder();
+    const TMainState before = f->State;
+    Item("StopDrawing1")->trigger();
+    Item("StopDrawing2")->trigger();
+    QCOMPARE(f->State.DrawIdle, before.DrawIdle);
+    QCOMPARE(f->State.Busy, before.Busy);
+  }
+
+  void StopDrawingEndsTheRunningDrawing_data() {
+    QTest::addColumn<bool>("button");
+    QTest::newRow("menu Stop Drawing") << false;
+    QTest::newRow("stop button") << true;
+  }
+  void StopDrawingEndsTheRunningDrawing() {
+    QFETCH(bool, button);
+    auto* f = Recorder();
+    f->State.FormulaVars.MaxIterations = 300;
+    bool enabledWhileDrawing = false;
+    int busyAfterStop = 1;
+    QTimer::singleShot(20, f, [&] {
+      enabledWhileDrawing = f->AbortButton->isEnabled();
+      if (button) {
+        f->AbortButton->click();
+      } else {
+        Item("StopDrawing1")->trigger();
+      }
+      busyAfterStop = f->State.Busy;
+    });
+    f->SizeClick(800, 600);
+    QVERIFY(enabledWhileDrawing);
+    QCOMPARE(busyAfterStop, button ? 0 : -1);  // the button clears Busy at once
+    QVERIFY(DrawPass < 4);                     // ended early
+    QCOMPARE(f->State.DrawIdle, -1);
+    QCOMPARE(f->State.Busy, 0);
+    QCOMPARE(f->State.PercentLeft, 0);
+    QCOMPARE(f->StatusText(), QString("Ready..."));
+    QVERIFY(!f->AbortButton->isEnabled());
+    QVERIFY(!f->Timer3UpdateFractal->Enabled());
+    f->State.FormulaVars.MaxIterations = 32;
+  }
+
+  void AFaultInACommandEndsItWithAMessageAndTheProgramGoesOn() {
+    auto* f = Recorder();
+    f->RunCommand([] { throw std::runtime_error("something broke"); });
+    QCOMPARE(Messages(), QStringList{"Palvor|something broke"});
+    f->Draw1Click();  // and the window still works
+    QCOMPARE(f->State.Busy, 0);
+  }
+
+  void HelpOpensThePageBesideTheProgramOrSaysItIsMissing() {
+    auto* f = Recorder();
+    UrlCatcher catcher;
+    QTemporaryDir dir(QDir::tempPath() + "/palvor help XXXXXX");  // a blank in the path
+    f->HelpFolder = dir.path();
+    f->Help2Click();
+    QCOMPARE(Messages(), QStringList{"Palvor|file does not exist: " + dir.path() + "/help/index.html"});
+    QVERIFY(catcher.urls.isEmpty());
+    QDir(dir.path()).mkdir("help");
+    QFile page(dir.path() + "/help/index.html");
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    page.close();
+    Messages().clear();
+    AboutBox->HelpButton->click();  // the about box's "Help" runs the same command
+    QVERIFY(Messages().isEmpty());
+    QCOMPARE(catcher.urls, QList<QUrl>{QUrl::fromLocalFile(dir.path() + "/help/index.html")});
+    f->HelpFolder = QCoreApplication::applicationDirPath();
+    // The page shipped beside the program.
+    QVERIFY(QFile::exists(f->HelpFolder + "/help/index.html"));
+  }
+
+  void MouseOverThePictureShowsMagnificationAndPoint() {
+    auto* f = Recorder();
+    f->SizeClick(320, 240);
+    const ViewRect r = f->ImgView->ViewportRect();
+    const int left = static_cast<int>(std::nearbyint((r.Right - 320) * 0.5));
+    const int top = static_cast<int>(std::nearbyint((r.Bottom - 240) * 0.5));
+    // Pixel (0, 0) of the start view: -2.3333.., -1.75.
+    QTest::mouseMove(f->ImgView->viewport(), QPoint(left, top));
+    QCOMPARE(f->MousePixel, QPoint(0, 0));
+    QCOMPARE(f->StatusText(), QString("Magnification = 1.00,      cx=-2.33,      cy=-1.75"));
+    f->ImgViewMouseMove(left + 160, top + 60);
+    QVERIFY(std::fabs(f->MouseC.re) < 1e-12);  // the centre column
+    QVERIFY(std::fabs(f->MouseC.im - -0.875) < 1e-12);
+    SetDecimalSeparator(',');
+    f->ImgViewMouseMove(left, top);
+    SetDecimalSeparator(0);
+    QCOMPARE(f->StatusText(), QString("Magnification = 1,00,      cx=-2,33,      cy=-1,75"));
+    QCOMPARE(f->ImgView->viewport()->cursor().shape(), Qt::CrossCursor);
+    f->State.FormulaVars.JuliaMode = 1;  // a Julia pick is awaited
+    f->ImgViewMouseMove(left, top);
+    QCOMPARE(f->ImgView->viewport()->cursor().shape(), Qt::PointingHandCursor);
+    f->State.FormulaVars.JuliaMode = 0;
+    f->SizeClick(80, 60);
+  }
+
+  void AboutBoxLinkOpensTheHomePage() {
+    UrlCatcher catcher;
+    AboutBox->SpeedButton1->click();
+    QCOMPARE(catcher.urls, QList<QUrl>{QUrl(TAboutBox::HomePage())});
+    QCOMPARE(AboutBox->SpeedButton1->text(), TAboutBox::HomePage());
+    QCOMPARE(AboutBox->Label2->text(), QString("Palvor v0.05"));
+    AboutBox->show();
+    AboutBox->CloseButton->click();
+    QVERIFY(!AboutBox->isVisible());
+  }
+};
+
+PALVOR_WINDOW_TEST_MAIN(CommandsTest)
+#include "commands_test.moc"

@@ -1,0 +1,159 @@
+// Our stand-ins for the original platform's controls: the timer, the spin edits, the picture
+// view and the hints.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "guarded.h"
+#include "hints.h"
+#include "image_view.h"
+#include "spin_edit.h"
+#include "timer.h"
+
+class PlatformTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void EnablingARunningTimerDoesNotRestartIt() {
+    Timer timer(400);
+    QElapsedTimer clock;
+    QList<qint64> fired;
+    connect(&timer, &Timer::Fired, [&] { fired.append(clock.elapsed()); });
+    clock.start();
+    timer.SetEnabled(true);
+    QTest::qWait(250);
+    timer.SetEnabled(true);  // QTimer::start() here would move the tick to about 650 ms
+    QVERIFY(QTest::qWaitFor([&] { return !fired.isEmpty(); }, 1000));
+    QVERIFY2(fired.front() >= 380 && fired.front() < 560, qPrintable(QString::number(fired.front())));
+    // It goes on firing until disabled; enabling it again starts a fresh interval.
+    timer.SetEnabled(false);
+    QVERIFY(!timer.Enabled());
+    const int count = fired.size();
+    QTest::qWait(450);
+    QCOMPARE(fired.size(), count);
+  }
+
+  void SpinEditsReportShownChangesOnly() {
+    SpinEdit whole(2, -100, 100);
+    QSignalSpy wholeChanges(&whole, &QSpinBox::valueChanged);
+    whole.setValue(10);
+    whole.setValue(10);
+    whole.setValue(500);  // limited to the range: 100
+    QCOMPARE(wholeChanges.count(), 2);
+    QCOMPARE(whole.value(), 100);
+    whole.stepDown();
+    QCOMPARE(whole.value(), 98);  // increment 2
+
+    // Unbounded whole numbers take any 32-bit value; an emptied edit is no number.
+    SpinEdit any;
+    any.setValue(-2000000000);
+    QCOMPARE(any.value(), -2000000000);
+    QCOMPARE(any.TextValue(), std::optional<long long>(-2000000000));
+    any.findChild<QLineEdit*>()->setText("");
+    QCOMPARE(any.TextValue(), std::nullopt);
+
+    // A float edit holds what it shows: rounded to its decimals, limited to its range.
+    FloatSpinEdit three(3, 0.01);
+    QSignalSpy floatChanges(&three, &QDoubleSpinBox::valueChanged);
+    three.setValue(1.23456);
+    QCOMPARE(three.value(), 1.235);
+    QCOMPARE(three.text(), QString("1.235"));
+    three.setValue(1.2349);  // shows the same text: no change
+    QCOMPARE(floatChanges.count(), 1);
+    three.setValue(123456789.5);  // no bounds of its own
+    QCOMPARE(three.value(), 123456789.5);
+    three.setValue(-42.0);
+    QCOMPARE(three.value(), -42.0);
+    FloatSpinEdit bounded(2, 0.1, 1, 10000);
+    bounded.setValue(0.5);
+    QCOMPARE(bounded.value(), 1.0);
+    // A wide range does not make the edit wide.
+    QVERIFY(three.sizeHint().width() < 200);
+  }
+
+  void ImageViewShowsTheBitmapOpaqueAndCentred() {
+    ImageView view;
+    view.resize(200, 150);
+    view.show();
+    view.SetScrollBarSize(1);
+    view.Bitmap().SetSize(40, 30, 0x00123456);  // alpha 0, as the engine paints
+    view.UpdateLayout();
+    QCoreApplication::processEvents();
+    const ViewRect r = view.ViewportRect();
+    QCOMPARE(r.Left, 0);
+    QCOMPARE(r.Right, view.viewport()->width());
+    QCOMPARE(r.Right, 200 - 2 * view.frameWidth() - 1);
+    const QImage shown = view.viewport()->grab().toImage();
+    const QPointF origin = view.PictureOrigin();
+    QCOMPARE(origin.x(), std::nearbyint((r.Right - 40) * 0.5));
+    const QRgb centre = shown.pixel(int(origin.x()) + 20, int(origin.y()) + 15);
+    QCOMPARE(qAlpha(centre), 255);
+    QCOMPARE(centre & 0xFFFFFF, 0x123456u);
+    // Picture points and view points map both ways.
+    QCOMPARE(view.ViewToPicture(view.PictureToView(QPointF(3, 4))), QPointF(3, 4));
+    // Layers stack in order; removing one frees it.
+    ImageLayer* a = view.AddLayer(std::make_unique<ImageLayer>());
+    ImageLayer* b = view.AddLayer(std::make_unique<ImageLayer>());
+    QCOMPARE(view.LayerIndex(b), 1);
+    view.SetLayerIndex(b, 0);
+    QCOMPARE(view.LayerIndex(a), 1);
+    view.RemoveLayer(a);
+    QCOMPARE(view.LayerCount(), 1);
+    QCOMPARE(view.LayerIndex(a), -1);
+  }
+
+  void HintsComeFromTheNearestControlThatHasOne() {
+    QWidget window;
+    auto* panel = new QWidget(&window);
+    auto* inner = new QWidget(panel);
+    auto* tool = new QWidget(&window, Qt::Tool);
+    auto* toolChild = new QWidget(tool);
+    SetHint(&window, "Palvor");
+    SetHint(inner, "Inner", true);
+    QCOMPARE(EffectiveHint(inner), QString("Inner"));
+    QCOMPARE(inner->toolTip(), QString("Inner"));
+    QCOMPARE(EffectiveHint(panel), QString("Palvor"));
+    QCOMPARE(EffectiveHint(toolChild), QString());  // another window
+    HintRouter router;
+    QSignalSpy changes(&router, &HintRouter::HintChanged);
+    qApp->installEventFilter(&router);
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(inner, &enter);
+    QCoreApplication::sendEvent(inner, &enter);  // the same hint again: no change reported
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(inner, &leave);
+    qApp->removeEventFilter(&router);
+    QCOMPARE(changes.count(), 2);
+    QCOMPARE(router.CurrentHint(), QString("Palvor"));
+  }
+
+  void AnExceptionInAHandlerIsReportedAndSwallowed() {
+    bool after = false;
+    QString shown;
+    SetMessageBoxRecorderForTest(shown);
+    Guarded(nullptr, [] { throw std::runtime_error("bad thing"); });
+    after = true;
+    QVERIFY(after);
+    QCOMPARE(shown, QString("bad thing"));
+  }
+
+ private:
+  static void SetMessageBoxRecorderForTest(QString& into);
+};
+
+#include "message_box.h"
+
+void PlatformTest::SetMessageBoxRecorderForTest(QString& into) {
+  SetMessageBoxRecorder([&into](const QString& text, const QString&) { into = text; });
+}
+
+int main(int argc, char** argv) {
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  GuardedApplication app(argc, argv);
+  PlatformTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+#include "platform_test.moc"
