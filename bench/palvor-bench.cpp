@@ -28,39 +28,9 @@
 #include "draw_fractal.h"
 #include "engine_globals.h"
 #include "start_or_load.h"
+#include "bench_support.h"
 
 namespace {
-
-// A main window without a window: messages go to stderr.
-class BenchWindow : public WindowLink {
- public:
-  TMainState state;
-  Bitmap32 bitmap;
-  std::string title = "NEW";
-  std::string caption = "Palvor";
-  int messages = 0;
-
-  void ProcessMessages() override {}
-  void SetStatusText(const std::string&) override {}
-  void SetAbortEnabled(bool) override {}
-  void SetProgressTimer(bool) override {}
-  void RepaintView() override {}
-  Bitmap32& ViewBitmap() override { return bitmap; }
-  void RebuildBitmap() override {
-    bitmap.SetSize(state.FormulaVars.PicWidth, state.FormulaVars.PicHeight, state.BackgroundColor);
-  }
-  void ClearZoomRectangle() override {}
-  void SyncControls() override {}
-  void SelectNoLayer() override {}
-  void ShowMessage(const std::string& text, const std::string&) override {
-    ++messages;
-    std::fprintf(stderr, "message: %s\n", text.c_str());
-  }
-  std::string Title() const override { return title; }
-  void SetTitle(const std::string& t) override { title = t; }
-  std::string Caption() const override { return caption; }
-  void SetCaption(const std::string& c) override { caption = c; }
-};
 
 double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();

@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app_windows.h"
 #include "guarded.h"
 #include "recolor.h"
 #include "spin_edit.h"
 #include "timer.h"
-#include "app_windows.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ QSlider* Bar(QWidget* parent, const char* name) {
   bar->setTickInterval(10);
   bar->setTickPosition(QSlider::TicksBelow);
   bar->setCursor(Qt::PointingHandCursor);
-  bar->setMinimumWidth(140);
+  bar->setMinimumWidth(110);
   return bar;
 }
 
@@ -31,14 +31,17 @@ FloatSpinEdit* Edit(QWidget* parent, const char* name, int decimals, double step
   return edit;
 }
 
-int RoundedPosition(double value) { return static_cast<int>(std::clamp(std::nearbyint(value), -1e9, 1e9)); }
+// A bar position for an edit's value: the nearest whole number, ties to even (the bar then
+// limits it to its range).
+int BarPosition(double value) { return static_cast<int>(std::nearbyint(std::clamp(value, -1e9, 1e9))); }
 
 }  // namespace
 
-TColorForm::TColorForm(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
+TColorForm::TColorForm(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint) {
   setObjectName("ColorForm");
   setWindowTitle("Color Mixing");
-  resize(698, 208);
 
   RedStep = Edit(this, "RedStep", 2, 0.02, 255);
   GrnStep = Edit(this, "GrnStep", 2, 0.02, 255);
@@ -60,6 +63,8 @@ TColorForm::TColorForm(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowS
   GrnBarSaturate = Bar(this, "GrnBarSaturate");
   BluBarSaturate = Bar(this, "BluBarSaturate");
 
+  // One row per channel: step, start, start bar, saturation, saturation bar, offset; the
+  // column labels of the first two under the red row, of the last under the blue row.
   auto* grid = new QGridLayout(this);
   const char* channels[3] = {"Red", "Green", "Blue"};
   FloatSpinEdit* steps[3] = {RedStep, GrnStep, BluStep};
@@ -69,7 +74,7 @@ TColorForm::TColorForm(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowS
   QSlider* saturateBars[3] = {RedBarSaturate, GrnBarSaturate, BluBarSaturate};
   FloatSpinEdit* offsets[3] = {RedOffset, GrnOffset, BluOffset};
   for (int i = 0; i < 3; ++i) {
-    int row = i == 0 ? 0 : i + 1;  // the red row has its column labels under it
+    const int row = i == 0 ? 0 : i + 1;
     grid->addWidget(new QLabel(channels[i], this), row, 0);
     grid->addWidget(steps[i], row, 1);
     grid->addWidget(starts[i], row, 2);
@@ -84,26 +89,35 @@ TColorForm::TColorForm(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowS
   grid->addWidget(new QLabel("Offset", this), 4, 6);
   grid->addWidget(new QLabel("Intensity", this), 5, 0);
   grid->addWidget(dFactor3, 5, 1);
+  resize(698, 208);
 
   ColorTimer = new Timer(1000, this);
   connect(ColorTimer, &Timer::Fired, this, [this] { Guarded(this, [this] { ColorTimerTimer(); }); });
 
-  auto restart = [this] { Guarded(this, [this] { RestartDebounce(); }); };
-  for (FloatSpinEdit* e : {RedStep, GrnStep, BluStep, RedSaturate, GrnSaturate, BluSaturate, RedOffset, GrnOffset,
-                           BluOffset, dFactor3})
-    connect(e, &QDoubleSpinBox::valueChanged, this, restart);
-  for (int i = 0; i < 3; ++i) {
-    FloatSpinEdit* start = starts[i];
-    QSlider* startBar = startBars[i];
-    QSlider* saturateBar = saturateBars[i];
-    FloatSpinEdit* saturate = saturates[i];
-    connect(start, &QDoubleSpinBox::valueChanged, this,
-            [this, start, startBar] { Guarded(this, [&] { StartChange(start, startBar); }); });
-    connect(startBar, &QSlider::valueChanged, this,
-            [this, start, startBar] { Guarded(this, [&] { StartBarChange(startBar, start); }); });
-    connect(saturateBar, &QSlider::valueChanged, this,
-            [this, saturate, saturateBar] { Guarded(this, [&] { SaturateBarChange(saturateBar, saturate); }); });
-  }
+  auto bind = [this](auto* control, auto signal, void (TColorForm::*handler)()) {
+    connect(control, signal, this, [this, handler] { Guarded(this, [this, handler] { (this->*handler)(); }); });
+  };
+  const auto edited = &QDoubleSpinBox::valueChanged;
+  const auto moved = &QSlider::valueChanged;
+  bind(RedStep, edited, &TColorForm::RedStepChange);
+  bind(GrnStep, edited, &TColorForm::GrnStepChange);
+  bind(BluStep, edited, &TColorForm::BluStepChange);
+  bind(RedStart, edited, &TColorForm::RedStartChange);
+  bind(GrnStart, edited, &TColorForm::GrnStartChange);
+  bind(BluStart, edited, &TColorForm::BluStartChange);
+  bind(RedSaturate, edited, &TColorForm::RedSaturateChange);
+  bind(GrnSaturate, edited, &TColorForm::GrnSaturateChange);
+  bind(BluSaturate, edited, &TColorForm::BluSaturateChange);
+  bind(RedOffset, edited, &TColorForm::RedOffsetChange);
+  bind(GrnOffset, edited, &TColorForm::GrnOffsetChange);
+  bind(BluOffset, edited, &TColorForm::BluOffsetChange);
+  bind(dFactor3, edited, &TColorForm::dFactor3Change);
+  bind(RedBar1, moved, &TColorForm::RedBar1Change);
+  bind(GreenBar1, moved, &TColorForm::GreenBar1Change);
+  bind(BlueBar1, moved, &TColorForm::BlueBar1Change);
+  bind(RedBarSaturate, moved, &TColorForm::RedBarSaturateChange);
+  bind(GrnBarSaturate, moved, &TColorForm::GrnBarSaturateChange);
+  bind(BluBarSaturate, moved, &TColorForm::BluBarSaturateChange);
   CenterOnScreen(this);
 }
 
@@ -121,12 +135,12 @@ void TColorForm::Fill(const TFormulaVars& v) {
   GrnOffset->setValue(v.ColorOffsetG);
   BluOffset->setValue(v.ColorOffsetB);
   dFactor3->setValue(v.Intensity);
-  RedBar1->setValue(RoundedPosition(RedStart->value()));
-  GreenBar1->setValue(RoundedPosition(GrnStart->value()));
-  BlueBar1->setValue(RoundedPosition(BluStart->value()));
-  RedBarSaturate->setValue(RoundedPosition(RedSaturate->value()));
-  GrnBarSaturate->setValue(RoundedPosition(GrnSaturate->value()));
-  BluBarSaturate->setValue(RoundedPosition(BluSaturate->value()));
+  RedBar1->setValue(BarPosition(RedStart->value()));
+  GreenBar1->setValue(BarPosition(GrnStart->value()));
+  BlueBar1->setValue(BarPosition(BluStart->value()));
+  RedBarSaturate->setValue(BarPosition(RedSaturate->value()));
+  GrnBarSaturate->setValue(BarPosition(GrnSaturate->value()));
+  BluBarSaturate->setValue(BarPosition(BluSaturate->value()));
 }
 
 ColorMixValues TColorForm::Values() const {
@@ -147,6 +161,8 @@ ColorMixValues TColorForm::Values() const {
   return m;
 }
 
+// Enabling the running timer does not restart it: the recolouring comes at its second tick
+// after the last change, one to two seconds later.
 void TColorForm::RestartDebounce() {
   DebounceTicks = 0;
   ColorTimer->SetEnabled(true);
@@ -154,21 +170,38 @@ void TColorForm::RestartDebounce() {
 
 void TColorForm::StartChange(FloatSpinEdit* edit, QSlider* bar) {
   DebounceTicks = 0;
-  bar->setValue(RoundedPosition(edit->value()));
+  bar->setValue(BarPosition(edit->value()));
   ColorTimer->SetEnabled(true);
 }
 
-void TColorForm::StartBarChange(QSlider* bar, FloatSpinEdit* edit) {
+void TColorForm::BarChange(QSlider* bar, FloatSpinEdit* edit) {
   DebounceTicks = 0;
   edit->setValue(bar->value());
   ColorTimer->SetEnabled(true);
 }
 
-void TColorForm::SaturateBarChange(QSlider* bar, FloatSpinEdit* edit) {
-  DebounceTicks = 0;
-  edit->setValue(bar->value());
-  ColorTimer->SetEnabled(true);
-}
+void TColorForm::RedStepChange() { RestartDebounce(); }
+void TColorForm::GrnStepChange() { RestartDebounce(); }
+void TColorForm::BluStepChange() { RestartDebounce(); }
+void TColorForm::RedSaturateChange() { RestartDebounce(); }
+void TColorForm::GrnSaturateChange() { RestartDebounce(); }
+void TColorForm::BluSaturateChange() { RestartDebounce(); }
+void TColorForm::RedOffsetChange() { RestartDebounce(); }
+void TColorForm::GrnOffsetChange() { RestartDebounce(); }
+void TColorForm::BluOffsetChange() { RestartDebounce(); }
+void TColorForm::dFactor3Change() { RestartDebounce(); }
+
+void TColorForm::RedStartChange() { StartChange(RedStart, RedBar1); }
+void TColorForm::GrnStartChange() { StartChange(GrnStart, GreenBar1); }
+void TColorForm::BluStartChange() { StartChange(BluStart, BlueBar1); }
+
+void TColorForm::RedBar1Change() { BarChange(RedBar1, RedStart); }
+void TColorForm::GreenBar1Change() { BarChange(GreenBar1, GrnStart); }
+void TColorForm::BlueBar1Change() { BarChange(BlueBar1, BluStart); }
+
+void TColorForm::RedBarSaturateChange() { BarChange(RedBarSaturate, RedSaturate); }
+void TColorForm::GrnBarSaturateChange() { BarChange(GrnBarSaturate, GrnSaturate); }
+void TColorForm::BluBarSaturateChange() { BarChange(BluBarSaturate, BluSaturate); }
 
 void TColorForm::ColorTimerTimer() {
   if (DebounceTicks == 0) {

@@ -6,6 +6,7 @@
 #include <QSlider>
 
 #include "app_windows.h"
+#include "main_form.h"
 
 TFormBitmapLayer::TFormBitmapLayer(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
   setObjectName("FormBitmapLayer");
@@ -30,4 +31,17 @@ TFormBitmapLayer::TFormBitmapLayer(QWidget* parent) : QWidget(parent, Qt::Tool |
   form->addRow(LayerResetScale);
   adjustSize();
   CenterOnScreen(this);
+
+  // Each control only forwards to the main window, which acts on the selected layer. The check
+  // boxes report a change also when the program sets them.
+  auto forward = [](void (TMainForm::*handler)()) {
+    return [handler] {
+      if (MainForm) MainForm->RunCommand([handler] { (MainForm->*handler)(); });
+    };
+  };
+  connect(LayerOpacity, &QSlider::valueChanged, this, forward(&TMainForm::LayerOpacityChange));
+  connect(LayerInterpolate, &QCheckBox::toggled, this, forward(&TMainForm::LayerInterpolateClick));
+  connect(Cropped, &QCheckBox::toggled, this, forward(&TMainForm::CroppedClick));
+  connect(LayerRescale, &QPushButton::clicked, this, forward(&TMainForm::LayerRescaleClick));
+  connect(LayerResetScale, &QPushButton::clicked, this, forward(&TMainForm::LayerResetScaleClick));
 }

@@ -3,12 +3,20 @@
 #include <QHeaderView>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app_windows.h"
 #include "binding.h"
 #include "engine_globals.h"
 #include "guarded.h"
 #include "main_form.h"
+
+namespace {
+
+// The texts are the library's 8-bit strings; none (no library) reads as empty.
+QString LibraryText(const char* text) { return QString::fromLatin1(text ? text : ""); }
+
+}  // namespace
 
 TListForm::TListForm(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint) {
   setObjectName("ListForm");
@@ -29,11 +37,14 @@ TListForm::TListForm(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowS
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(ListView1);
-  InitHeader();
+  FormCreate();
   connect(ListView1, &QTableWidget::cellClicked, this, [this] { Guarded(this, [this] { ListView1Click(); }); });
 }
 
+void TListForm::FormCreate() { InitHeader(); }
+
 void TListForm::InitHeader() {
+  ListView1->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   ListView1->setColumnCount(2);
   ListView1->setHorizontalHeaderLabels({"Title", "Description"});
   ListView1->setColumnWidth(0, 400);
@@ -44,27 +55,29 @@ void TListForm::UpdateListView(TFormulaVars& rec) {
   ListFormulaRec = &rec;
   ListView1->setRowCount(0);
   const int32_t keptIndex = rec.FormulaIndex;
-  const char* keptText = rec.FormulaText;
-  const char* keptName = rec.FormulaName;
-  ListView1->setHorizontalHeaderItem(
-      0, new QTableWidgetItem(QString("Formula file: ") + QString::fromUtf8(rec.LibraryName ? rec.LibraryName : "")));
+  const char* const keptText = rec.FormulaText;
+  const char* const keptName = rec.FormulaName;
+  ListView1->setHorizontalHeaderItem(0, new QTableWidgetItem("Formula file: " + LibraryText(rec.LibraryName)));
 
-  TFormulaVars* saved = FormulaRec;
+  // _info looks its texts up unchecked, so only the interface's indices are listed (and a
+  // library reporting a huge count cannot make the list endless).
+  const int32_t lines = std::clamp(rec.FormulaCount, 0, LastFormulaIndexOfInterface + 1);
+  TFormulaVars* const engineRec = FormulaRec;
   FormulaRec = &rec;
-  ListView1->setRowCount(rec.FormulaCount > 0 ? rec.FormulaCount : 0);
-  for (int32_t i = 0; i < rec.FormulaCount; ++i) {
+  ListView1->setRowCount(lines);
+  for (int32_t i = 0; i < lines; ++i) {
     rec.FormulaIndex = i;
     CallInfo();
-    auto* title = new QTableWidgetItem(QString("%1: %2").arg(i).arg(QString::fromUtf8(rec.FormulaText ? rec.FormulaText : "")));
+    auto* title = new QTableWidgetItem(QString::number(i) + ": " + LibraryText(rec.FormulaText));
     title->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     title->setCheckState(i == keptIndex ? Qt::Checked : Qt::Unchecked);
-    auto* name = new QTableWidgetItem(QString::fromUtf8(rec.FormulaName ? rec.FormulaName : ""));
+    auto* name = new QTableWidgetItem(LibraryText(rec.FormulaName));
     name->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     ListView1->setItem(i, 0, title);
     ListView1->setItem(i, 1, name);
     if (i == keptIndex) ListView1->selectRow(i);
   }
-  FormulaRec = saved;
+  FormulaRec = engineRec;
   rec.FormulaIndex = keptIndex;
   rec.FormulaText = keptText;
   rec.FormulaName = keptName;

@@ -59,6 +59,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     const QPoint at = e->position().toPoint();
     RunCommand([this, at] { ImgViewMouseMove(at.x(), at.y()); });
   });
+  ConnectViewNavigation();
 
   StatusBar1 = new QStatusBar(this);
   StatusBar1->setObjectName("StatusBar1");
@@ -70,6 +71,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   CreateTransformationToolbar();
   CreateSideToolbar();
   CreateTimers();
+  ConnectLayerCommands();
   FormCreate();
 }
 

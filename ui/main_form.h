@@ -135,13 +135,55 @@ class TMainForm : public QMainWindow, public WindowLink {
   void Zoom1Click();
   void MagnChange();
   void ImgViewMouseMove(int x, int y);
+  // Saving and loading
+  void SaveToFileClick();
   void LoadFromParameterFile1Click();
+  // The file dialogs SavePictureDialog1 and OpenDialog1: each returns the chosen file's full
+  // name, or an empty text when cancelled. Unset, the platform's dialog runs; a test puts its
+  // own function here. The save dialog gets the file name to propose.
+  std::function<QString(const QString& proposedName)> SavePictureDialog1;
+  std::function<QString()> OpenDialog1;
 
   // Layers (selection, deletion and the enabling of the layer commands).
   void SelectLayer(ImageLayer* layer);
   void mnDeleteClick();
   void mnLayersClick();
   void mnArrangeClick();
+
+  // Layers
+  void ConnectLayerCommands();  // the layer, "New..." and "Open..." commands to their handlers
+  RubberbandLayer* Band() const { return static_cast<RubberbandLayer*>(Rubberband); }
+  void SelectClickedLayer(ImageLayer* sender);  // mouse-press handler of every layer
+  void mnNewBitmapLayerClick();
+  void mnNewBitmapRGBAClick();
+  void mnFlattenClick();
+  void mnReorder(int tag);  // 1 front, 2 back, 3 up one level, 4 down one level
+  void mnScaledClick();
+  void mnFileOpenClick();
+  void LoadPictureFile(const QString& fileName);
+  void mnFileNewClick();
+  void NewBlankImage(int width, int height, uint32_t colour);
+  void PlaceNewLayer(BitmapLayer* layer);  // centred on the visible area, scaled, selected
+  void ScaleComboChange();
+  void ImageInterpolateClick();
+  void LayerOpacityChange();
+  void LayerInterpolateClick();
+  void CroppedClick();
+  void LayerRescaleClick();
+  void LayerResetScaleClick();
+
+  // View navigation: zoom rectangle, magnifier and Julia pick with the mouse.
+  ViewRect ZoomRect;        // the aspect-corrected zoom rectangle in picture pixels
+  float MagnifierZoom = 0;  // 10^(MagnMagnification / 50), set by every magnifier paint
+  void ConnectViewNavigation();  // the view's press and release to the handlers below
+  void ImgViewMouseDown(Qt::MouseButton button, int x, int y);
+  void ImgViewMouseUp(Qt::MouseButton button, int x, int y);
+  void mnMagnifierClick();
+  ImageLayer* CreateZoomLayerAtPoint();
+  ImageLayer* CreateZoomLayerFromRect();
+  void DrawMagnifiedView(ImageLayer& layer, QPainter& buffer, const QRectF& target, const ImageView& view);
+  void KeepRectangleCentred(const FloatRect& oldRect, FloatRect& newRect, DragState state,
+                            Qt::KeyboardModifiers shift);
 
   // The routine that makes checks, buttons, enables and scroll bars agree with the state.
   void SyncControls() override;

@@ -163,27 +163,4 @@ void TMainForm::JuliaButtonClick() {
   }
 }
 
-void TMainForm::Zoom1Click() {
-  TFormulaVars& v = State.FormulaVars;
-  v.XMin = v.PendingXMin;
-  v.XMax = v.PendingXMax;
-  v.YMin = v.PendingYMin;
-  v.YMax = v.PendingYMax;
-  v.CenterX = v.XMin + (v.XMax - v.XMin) / 2;
-  v.CenterY = v.YMin + (v.YMax - v.YMin) / 2;
-  v.Magnification = v.PendingMagnification;
-  DrawFractal();
-}
-
 void TMainForm::MagnChange() { ImgView->Repaint(); }
-
-void TMainForm::LoadFromParameterFile1Click() {
-  QString name = QFileDialog::getOpenFileName(this, QString(), QDir::currentPath(),
-                                              "Palvor Parameter Files (*.qmz)");
-  if (name.isEmpty()) return;
-  // The reader finds the file by the caption and the file's folder as the current folder.
-  QDir::setCurrent(QFileInfo(name).absolutePath());
-  SetTitle("PARAM");
-  SetCaption(QFileInfo(name).absoluteFilePath().toStdString());
-  Timer1->SetEnabled(true);
-}

@@ -82,7 +82,7 @@ void TMainForm::CreateMenus() {
   file->setObjectName("mnFile");
   AddItem(file, "mnFileNew", "New...", nullptr);
   AddItem(file, "mnFileOpen", "Open...", nullptr);
-  AddItem(file, "SaveToFile", "Save To File", nullptr);
+  AddItem(file, "SaveToFile", "Save To File", [this] { SaveToFileClick(); });
   AddItem(file, "LoadFromParameterFile1", "Load From Parameter File", [this] { LoadFromParameterFile1Click(); });
   file->addSeparator();
   Exit1 = AddItem(file, "Exit1", "Exit", [this] { Exit1Click(); });

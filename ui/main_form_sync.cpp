@@ -1,5 +1,6 @@
 // SyncControls: the menus' check marks, the toolbar buttons, the enabled commands and the
-// scroll bars made to agree with the drawing state; and the layer selection it reads.
+// scroll bars made to agree with the drawing state (the layer commands' enabling lives with
+// the layers, main_form_layers.cpp).
 #include <QAbstractButton>
 #include <QAction>
 #include <QSlider>
@@ -62,44 +63,4 @@ void TMainForm::SyncControls() {
   PushOnly(TBtn, State.TransformMethod);
   PushOnly(CBtn, v.BlendMethod);
   CheckOnly(Rotate, State.Rotation);
-}
-
-void TMainForm::SelectLayer(ImageLayer* layer) {
-  if (layer == SelectedLayer) return;
-  if (Rubberband) {
-    Rubberband->Visible = false;
-    ImgView->Repaint();
-  }
-  SelectedLayer = layer;
-}
-
-void TMainForm::mnDeleteClick() {
-  if (ImageLayer* layer = SelectedLayer) {
-    SelectLayer(nullptr);
-    ImgView->RemoveLayer(layer);
-    MagnMagnification->setEnabled(false);
-  }
-  SyncControls();
-}
-
-void TMainForm::mnLayersClick() {
-  const bool picture = !ImgView->Bitmap().Empty();
-  const bool selected = SelectedLayer != nullptr;
-  mnNewBitmapLayer->setEnabled(picture);
-  mnNewBitmapRGBA->setEnabled(picture);
-  mnFlatten->setEnabled(picture && ImgView->LayerCount() > 0);
-  FlattenLayers1->setEnabled(picture && ImgView->LayerCount() > 0);
-  mnScaled->setEnabled(selected);
-  mnScaled->setChecked(selected && SelectedLayer->Scaled);
-  mnDelete->setEnabled(selected);
-}
-
-void TMainForm::mnArrangeClick() {
-  const int n = ImgView->LayerCount();
-  const int i = SelectedLayer ? ImgView->LayerIndex(SelectedLayer) : -1;
-  const bool selected = SelectedLayer != nullptr;
-  mnBringFront->setEnabled(selected && i < n - 2);
-  mnLevelUp->setEnabled(selected && i < n - 2);
-  mnSendBack->setEnabled(selected && i > 0);
-  mnLevelDown->setEnabled(selected && i > 0);
 }

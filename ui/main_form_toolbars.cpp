@@ -44,7 +44,7 @@ void TMainForm::CreateSideToolbar() {
   LoadParameterFile = AddSideButton("LoadParameterFile", "Parameter file", GlyphIcon(Glyph::ParameterFile),
                                     [this] { LoadFromParameterFile1Click(); });
   OpenBtn = AddSideButton("OpenBtn", "Open", GlyphIcon(Glyph::Open), nullptr);
-  SaveBtn = AddSideButton("SaveBtn", "Save", GlyphIcon(Glyph::Save), nullptr);
+  SaveBtn = AddSideButton("SaveBtn", "Save", GlyphIcon(Glyph::Save), [this] { SaveToFileClick(); });
   TopToolbar1->addSeparator();
   FormulaButtom = AddSideButton("FormulaButtom", "Show Formulas", GlyphIcon(Glyph::Formulas), [this] { Formulas1Click(); });
   ColorsButton = AddSideButton("ColorsButton", "Color parameters", GlyphIcon(Glyph::Colors), [this] { Colors1Click(); });

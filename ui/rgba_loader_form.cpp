@@ -6,7 +6,9 @@
 #include <QPushButton>
 
 #include "app_windows.h"
+#include "guarded.h"
 #include "image_view.h"
+#include "picture_file.h"
 
 namespace {
 
@@ -74,8 +76,63 @@ TRGBALoaderForm::TRGBALoaderForm(QWidget* parent) : QDialog(parent) {
   buttons->addWidget(Button4);
   grid->addLayout(buttons, 5, 0, 1, 2);
 
+  auto guarded = [this](void (TRGBALoaderForm::*handler)()) {
+    return [this, handler] { Guarded(this, [this, handler] { (this->*handler)(); }); };
+  };
+  connect(Button1, &QPushButton::clicked, this, guarded(&TRGBALoaderForm::Button1Click));
+  connect(Button2, &QPushButton::clicked, this, guarded(&TRGBALoaderForm::Button2Click));
+  connect(SpeedButton1, &QPushButton::clicked, this, guarded(&TRGBALoaderForm::SpeedButton1Click));
+  connect(SpeedButton2, &QPushButton::clicked, this, guarded(&TRGBALoaderForm::SpeedButton2Click));
+  connect(SpeedButton3, &QPushButton::clicked, this, guarded(&TRGBALoaderForm::SpeedButton3Click));
+  connect(SpeedButton4, &QPushButton::clicked, this, guarded(&TRGBALoaderForm::SpeedButton4Click));
+  connect(Button5, &QPushButton::clicked, this, guarded(&TRGBALoaderForm::Button5Click));
   connect(Button3, &QPushButton::clicked, this, &QDialog::accept);
   connect(Button4, &QPushButton::clicked, this, &QDialog::reject);
   resize(520, 400);
   CenterOnScreen(this);
+}
+
+namespace {
+
+// The view's scale times `factor` (divided when `divide`), kept as a 32-bit float.
+void Rescale(ImageView* view, long double factor, bool divide) {
+  const long double scale = view->Scale();
+  view->SetScale(static_cast<float>(divide ? scale / factor : scale * factor));
+}
+
+// Reads a chosen picture into the view; a picture that cannot be read leaves the view as it was.
+bool LoadInto(QWidget* parent, ImageView* view) {
+  const QString name = RunOpenPictureDialog(parent);
+  if (name.isEmpty()) return false;
+  ReadPicture(name, view->Bitmap());
+  view->UpdateLayout();
+  return true;
+}
+
+}  // namespace
+
+void TRGBALoaderForm::Button1Click() { LoadInto(this, ImgRGB); }
+
+void TRGBALoaderForm::Button2Click() {
+  if (!LoadInto(this, ImgAlpha)) return;
+  // Grey in place: the intensity in red, green and blue, alpha 255.
+  Bitmap32& bits = ImgAlpha->Bitmap();
+  for (int y = 0; y < bits.Height(); ++y) {
+    uint32_t* row = bits.Row(y);
+    for (int x = 0; x < bits.Width(); ++x) {
+      const uint32_t g = PixelIntensity(row[x]);
+      row[x] = 0xFF000000u | g << 16 | g << 8 | g;
+    }
+  }
+  ImgAlpha->Repaint();
+}
+
+void TRGBALoaderForm::SpeedButton1Click() { Rescale(ImgRGB, 1.5L, false); }
+void TRGBALoaderForm::SpeedButton2Click() { Rescale(ImgRGB, 1.5L, true); }
+void TRGBALoaderForm::SpeedButton3Click() { Rescale(ImgAlpha, 1.5L, false); }
+void TRGBALoaderForm::SpeedButton4Click() { Rescale(ImgAlpha, 1.5L, true); }
+
+void TRGBALoaderForm::Button5Click() {
+  ImgRGB->SetScale(1.0f);
+  ImgAlpha->SetScale(1.0f);
 }

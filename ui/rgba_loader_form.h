@@ -19,4 +19,12 @@ class TRGBALoaderForm : public QDialog {
   QPushButton *SpeedButton1 = nullptr, *SpeedButton2 = nullptr, *SpeedButton3 = nullptr, *SpeedButton4 = nullptr;
   QPushButton* Button5 = nullptr;  // "Reset Scales"
   QPushButton *Button3 = nullptr, *Button4 = nullptr;  // "OK", "Cancel"
+
+  void Button1Click();  // load the RGB picture
+  void Button2Click();  // load the alpha picture and turn it grey
+  void SpeedButton1Click();  // ImgRGB's scale times 1.5
+  void SpeedButton2Click();  // ImgRGB's scale divided by 1.5
+  void SpeedButton3Click();  // ImgAlpha's scale times 1.5
+  void SpeedButton4Click();  // ImgAlpha's scale divided by 1.5
+  void Button5Click();  // "Reset Scales": both back to 1
 };

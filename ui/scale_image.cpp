@@ -4,6 +4,9 @@
 #include <QComboBox>
 #include <QFormLayout>
 
+#include "app_windows.h"
+#include "main_form.h"
+
 TScaleImage::TScaleImage(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
   setObjectName("ScaleImage");
   setWindowTitle("Image Properties");
@@ -18,4 +21,12 @@ TScaleImage::TScaleImage(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::Windo
   auto* form = new QFormLayout(this);
   form->addRow("Scale:", ScaleCombo);
   form->addRow(ImageInterpolate);
+
+  // Both only forward to the main window.
+  connect(ScaleCombo, &QComboBox::editTextChanged, this, [] {
+    if (MainForm) MainForm->RunCommand([] { MainForm->ScaleComboChange(); });
+  });
+  connect(ImageInterpolate, &QCheckBox::toggled, this, [] {
+    if (MainForm) MainForm->RunCommand([] { MainForm->ImageInterpolateClick(); });
+  });
 }

@@ -297,7 +297,7 @@ class CommandsTest : public QObject {
     // Every drawing first removes the selected layer.
     f->Draw1Click();
     QCOMPARE(f->SelectedLayer, nullptr);
-    QCOMPARE(f->ImgView->LayerCount(), 0);
+    QCOMPARE(f->ImgView->LayerIndex(layer), -1);  // freed; the hidden rubber band stays
     QVERIFY(!f->ZoomButton1->isEnabled());
   }
 

@@ -1,0 +1,279 @@
+// The parameters window and the XY size window: filled from the state when shown, their values
+// taken by every drawing (parameters) or size change (XY size) while they are visible, their
+// "Apply" buttons, and the bounds that keep bad values from a drawing.
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "draw_fractal.h"
+#include "params_form.h"
+#include "spin_edit.h"
+#include "timer.h"
+#include "ui_test_support.h"
+#include "xy_size_form.h"
+
+namespace {
+
+// Replaces what an edit shows by typing `text` into it, as the user would.
+void TypeInto(QAbstractSpinBox* edit, const QString& text) {
+  edit->selectAll();
+  QTest::keyClicks(edit, text);
+}
+
+QStringList LabelTexts(const QWidget* window) {
+  QStringList texts;
+  for (const QLabel* label : window->findChildren<QLabel*>()) texts.append(label->text());
+  return texts;
+}
+
+void HideToolWindows() {
+  Params1->hide();
+  XYSize1->hide();
+}
+
+}  // namespace
+
+class ParamsWindowsTest : public QObject {
+  Q_OBJECT
+
+  static void QuietTimers() {
+    MainForm->Timer4->SetEnabled(false);
+    MainForm->Timer5->SetEnabled(false);
+  }
+
+ private slots:
+  void initTestCase() { QVERIFY(CreateWindowsAndWaitForFirstPicture()); }
+  void cleanupTestCase() { DestroyAppWindows(); }
+  void init() {
+    HideToolWindows();
+    QuietTimers();
+    MainForm->SizeClick(80, 60);  // small, quick pictures
+    QuietTimers();
+    Messages().clear();
+  }
+
+  void TheWindowsAndTheirEdits() {
+    QCOMPARE(Params1->windowTitle(), QString("Parameters"));
+    QCOMPARE(Params1->size(), QSize(256, 232));
+    QVERIFY(Params1->windowFlags() & Qt::WindowStaysOnTopHint);
+    const QStringList labels = LabelTexts(Params1);
+    for (const char* text : {"Max Iterations", "Triangle Inequality", "Power Factor", "Filtering (Factor4)",
+                             "Transform [Factor 5]", "Strands"})
+      QVERIFY2(labels.contains(text), text);
+    QCOMPARE(Params1->SpeedButton1->text(), QString("Apply"));
+    // Range, increment and decimals of the four floating-point edits.
+    struct Expected {
+      FloatSpinEdit* edit;
+      double minimum, maximum, step;
+      int decimals;
+    };
+    for (const Expected& e : {Expected{Params1->SpinPower, 1, 10000, 0.1, 2}, Expected{Params1->dFactor4, 0, 10000, 0.02, 3},
+                              Expected{Params1->dFactor5, 0, 10000, 0.02, 3}, Expected{Params1->dStrands, 0, 10000, 0.02, 3}}) {
+      QCOMPARE(e.edit->minimum(), e.minimum);
+      QCOMPARE(e.edit->maximum(), e.maximum);
+      QCOMPARE(e.edit->singleStep(), e.step);
+      QCOMPARE(e.edit->decimals(), e.decimals);
+    }
+    // The iteration limit never exceeds what the orbit buffers hold.
+    QCOMPARE(Params1->SpinMaxIteration->maximum(), 49999);
+
+    QCOMPARE(XYSize1->windowTitle(), QString("XY Size"));
+    QCOMPARE(XYSize1->size(), QSize(186, 124));
+    QCOMPARE(XYSize1->ApplyButton->text(), QString("Apply"));
+    const QStringList sizeLabels = LabelTexts(XYSize1);
+    QVERIFY(sizeLabels.contains("Width") && sizeLabels.contains("Height"));
+    auto* menu = XYSize1->findChild<QMenu*>("Size1");
+    QVERIFY(menu);
+    QCOMPARE(menu->title(), QString("Size"));
+    QStringList captions;
+    for (QAction* item : menu->actions()) captions.append(item->text());
+    QCOMPARE(captions, (QStringList{"80 * 60", "160 * 120", "320 * 240", "640 * 480", "800 * 600", "1024 * 768"}));
+  }
+
+  void ShowingFillsTheEditsRoundedToTheirDecimalsAndRange_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<double>("shown");
+    QTest::newRow("power 2 decimals") << "PowerFactor" << 2.3456 << 2.35;
+    QTest::newRow("power below 1") << "PowerFactor" << 0.5 << 1.0;
+    QTest::newRow("power above 10000") << "PowerFactor" << 20000.0 << 10000.0;
+    QTest::newRow("factor4 3 decimals") << "Factor4" << 3.14159 << 3.142;
+    QTest::newRow("factor4 negative") << "Factor4" << -3.0 << 0.0;
+    QTest::newRow("factor5 3 decimals") << "Factor5" << 7.0004 << 7.0;
+    QTest::newRow("strands 3 decimals") << "Strands" << 0.0496 << 0.05;
+    QTest::newRow("iterations") << "MaxIterations" << 250.0 << 250.0;
+    QTest::newRow("iterations above the buffers") << "MaxIterations" << 100000.0 << 49999.0;
+  }
+  void ShowingFillsTheEditsRoundedToTheirDecimalsAndRange() {
+    QFETCH(QString, field);
+    QFETCH(double, value);
+    QFETCH(double, shown);
+    auto* f = Recorder();
+    TFormulaVars& v = f->State.FormulaVars;
+    double* target = field == "PowerFactor" ? &v.PowerFactor
+                     : field == "Factor4"   ? &v.Factor4
+                     : field == "Factor5"   ? &v.Factor5
+                     : field == "Strands"   ? &v.Strands
+                                            : nullptr;
+    if (target) *target = value;
+    else v.MaxIterations = static_cast<int32_t>(value);
+    f->Parameters1Click();
+    QVERIFY(Params1->isVisible());
+    const double inEdit = field == "PowerFactor" ? Params1->SpinPower->value()
+                          : field == "Factor4"   ? Params1->dFactor4->value()
+                          : field == "Factor5"   ? Params1->dFactor5->value()
+                          : field == "Strands"   ? Params1->dStrands->value()
+                                                 : Params1->SpinMaxIteration->value();
+    QCOMPARE(inEdit, shown);
+    // The next drawing, from any command, takes what the window shows.
+    f->ResetButtonClick();
+    QCOMPARE(target ? *target : double(v.MaxIterations), shown);
+    if (!target) QCOMPARE(f->DetailsSpinEdit->value(), int(shown));
+    f->ParamsButton->click();
+    QVERIFY(!Params1->isVisible());
+    QuietTimers();
+  }
+
+  void EveryDrawingTakesTheTypedValuesWhileVisibleAndNoneWhileHidden() {
+    auto* f = Recorder();
+    TFormulaVars& v = f->State.FormulaVars;
+    v.MaxIterations = 40;
+    f->ParamsButton->click();
+    QVERIFY(Params1->isVisible());
+    TypeInto(Params1->SpinMaxIteration, "60000");  // the last 0 would pass the bound: refused
+    QCOMPARE(Params1->SpinMaxIteration->value(), 6000);
+    TypeInto(Params1->SpinMaxIteration, "57");
+    TypeInto(Params1->dStrands, "1.23456");  // a fourth decimal cannot be typed
+    QCOMPARE(Params1->dStrands->text(), QString("1.234"));
+    TypeInto(Params1->SpinPower, "3.5");
+    TypeInto(Params1->dFactor4, "0.75");
+    TypeInto(Params1->dFactor5, "12");
+    // Typed, not applied: a render command's drawing takes them.
+    const int before = f->Drawings();
+    f->RenderClick(v.RenderMethod);
+    QCOMPARE(f->Drawings(), before + 1);
+    QCOMPARE(v.MaxIterations, 57);
+    QCOMPARE(v.Strands, 1.234);
+    QCOMPARE(v.PowerFactor, 3.5);
+    QCOMPARE(v.Factor4, 0.75);
+    QCOMPARE(v.Factor5, 12.0);
+    // The drawing shows the limit in the toolbar's edit, which arms the iteration timer.
+    QCOMPARE(f->DetailsSpinEdit->value(), 57);
+    QVERIFY(f->Timer4->Enabled());
+    QuietTimers();
+
+    // Hidden, the window's values take no part, and showing it again refills it.
+    TypeInto(Params1->dStrands, "9");
+    f->Parameters1Click();
+    QVERIFY(!Params1->isVisible());
+    f->Draw1Click();
+    QCOMPARE(v.Strands, 1.234);
+    QCOMPARE(Params1->dStrands->value(), 9.0);  // kept while hidden
+    f->Parameters1Click();
+    QCOMPARE(Params1->dStrands->value(), 1.234);
+    Params1->hide();
+  }
+
+  void ApplyDrawsAtOnceAndTheIterationEditDrawsAgainTwoSecondsLater() {
+    auto* f = Recorder();
+    f->State.FormulaVars.MaxIterations = 30;
+    f->Parameters1Click();
+    Params1->SpinMaxIteration->setValue(44);
+    const int before = f->Drawings();
+    Params1->SpeedButton1->click();
+    QCOMPARE(f->Drawings(), before + 1);
+    QCOMPARE(f->State.FormulaVars.MaxIterations, 44);
+    QVERIFY(f->Timer4->Enabled());
+    QVERIFY(QTest::qWaitFor([&] { return f->Drawings() == before + 2 && f->State.Busy == 0; }, 5000));
+    QCOMPARE(f->State.FormulaVars.MaxIterations, 44);
+    // "Apply" with the limit unchanged draws once only.
+    Params1->SpeedButton1->click();
+    QCOMPARE(f->Drawings(), before + 3);
+    QVERIFY(!f->Timer4->Enabled());
+    Params1->hide();
+  }
+
+  void XYSizePresetsFillTheEditsOnly_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::newRow("80") << "N80by60" << 80 << 60;
+    QTest::newRow("160") << "N160by120" << 160 << 120;
+    QTest::newRow("320") << "N320by240" << 320 << 240;
+    QTest::newRow("640") << "N640by480" << 640 << 480;
+    QTest::newRow("800") << "N800by600" << 800 << 600;
+    QTest::newRow("1024") << "N1024by768" << 1024 << 768;
+  }
+  void XYSizePresetsFillTheEditsOnly() {
+    QFETCH(QString, item);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    auto* f = Recorder();
+    f->XYSizeMenuClick();
+    QVERIFY(XYSize1->isVisible());
+    QCOMPARE(XYSize1->SpinWidth->value(), 80);  // filled from the picture size
+    QCOMPARE(XYSize1->SpinHeight->value(), 60);
+    const int before = f->Drawings();
+    auto* preset = XYSize1->findChild<QAction*>(item);
+    QVERIFY(preset);
+    preset->trigger();
+    QCOMPARE(XYSize1->SpinWidth->value(), width);
+    QCOMPARE(XYSize1->SpinHeight->value(), height);
+    QCOMPARE(f->Drawings(), before);
+    QCOMPARE(f->State.FormulaVars.PicWidth, 80);
+    f->XYSizeButton->click();
+    QVERIFY(!XYSize1->isVisible());
+  }
+
+  void XYSizeApplyTakesTheTypedSizeAndDraws() {
+    auto* f = Recorder();
+    f->XYSizeMenuClick();
+    TypeInto(XYSize1->SpinWidth, "100");
+    TypeInto(XYSize1->SpinHeight, "50");
+    QCOMPARE(f->State.FormulaVars.PicWidth, 80);  // nothing taken before "Apply"
+    const int before = f->Drawings();
+    XYSize1->ApplyButton->click();
+    QCOMPARE(f->Drawings(), before + 1);
+    QCOMPARE(f->State.FormulaVars.PicWidth, 100);
+    QCOMPARE(f->State.FormulaVars.PicHeight, 50);
+    QCOMPARE(f->ViewBitmap().Width(), 100);
+    QCOMPARE(f->ViewBitmap().Height(), 50);
+    // Hidden, a size change keeps the state's size whatever the edits show.
+    XYSize1->hide();
+    XYSize1->SetSize(64, 48);
+    ApplyImageSize();
+    QCOMPARE(f->State.FormulaVars.PicWidth, 100);
+    QCOMPARE(f->ViewBitmap().Width(), 100);
+  }
+
+  void SizesBelowOnePixelNeverReachADrawing() {
+    auto* f = Recorder();
+    f->XYSizeMenuClick();
+    XYSize1->SetSize(0, -5);
+    QCOMPARE(XYSize1->SpinWidth->value(), 1);
+    QCOMPARE(XYSize1->SpinHeight->value(), 1);
+    XYSize1->SetSize(70, 40);
+    TypeInto(XYSize1->SpinWidth, "0");   // not a size: the edit keeps its value
+    TypeInto(XYSize1->SpinHeight, "-3");  // no minus sign can be typed
+    XYSize1->ApplyButton->click();
+    QVERIFY(f->State.FormulaVars.PicWidth >= 1);
+    QVERIFY(f->State.FormulaVars.PicHeight >= 1);
+    QCOMPARE(f->State.FormulaVars.PicHeight, 3);
+    QCOMPARE(f->ViewBitmap().Height(), 3);
+    XYSize1->hide();
+    QVERIFY(Messages().isEmpty());
+    // A size below 1 that reaches the engine another way is refused with a message.
+    const int before = f->Drawings();
+    f->State.FormulaVars.PicWidth = 0;
+    f->Draw1Click();
+    QCOMPARE(f->Drawings(), before);
+    QCOMPARE(Messages().size(), 1);
+    QVERIFY(Messages()[0].contains("picture size"));
+    f->State.FormulaVars.PicWidth = 80;
+  }
+};
+
+PALVOR_WINDOW_TEST_MAIN(ParamsWindowsTest)
+#include "params_windows_test.moc"

@@ -1,0 +1,546 @@
+// Saving pictures (24-bit BMP or JPEG by the extension, the parameter file beside them), the
+// JPEG options window, and loading a parameter file through the start timer.
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTimer>
+#include <QImage>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <functional>
+
+#include "bitmap32.h"
+#include "jpg_unit.h"
+#include "list_form.h"
+#include "number_format.h"
+#include "parameter_file.h"
+#include "spin_edit.h"
+#include "timer.h"
+#include "ui_test_support.h"
+
+namespace {
+
+QAction* Item(const char* name) {
+  auto* item = MainForm->findChild<QAction*>(name);
+  if (!item) qFatal("no menu item %s", name);
+  return item;
+}
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return QByteArray();
+  return file.readAll();
+}
+
+bool IsBmp(const QByteArray& bytes) { return bytes.startsWith("BM"); }
+bool IsJpeg(const QByteArray& bytes) { return bytes.startsWith("\xFF\xD8"); }
+
+// Whether the JPEG data holds the marker FF `code` (inside the entropy-coded data an FF is
+// always followed by 00 or a restart code, so only real markers match).
+bool HasMarker(const QByteArray& bytes, unsigned char code) {
+  const char marker[2] = {'\xFF', static_cast<char>(code)};
+  return bytes.contains(QByteArray(marker, 2));
+}
+
+// The 64 entries of the first quantisation table (8-bit precision) of a JPEG file.
+QList<int> FirstQuantTable(const QByteArray& bytes) {
+  const qsizetype at = bytes.indexOf(QByteArray("\xFF\xDB", 2));
+  QList<int> table;
+  if (at < 0 || at + 5 + 64 > bytes.size()) return table;
+  for (int i = 0; i < 64; ++i) table.append(static_cast<unsigned char>(bytes[at + 5 + i]));
+  return table;
+}
+
+quint16 Le16(const QByteArray& b, int at) {
+  return static_cast<quint16>(static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8);
+}
+qint32 Le32(const QByteArray& b, int at) {
+  return static_cast<qint32>(Le16(b, at) | static_cast<quint32>(Le16(b, at + 2)) << 16);
+}
+
+// A picture of distinct colours. The alpha byte varies too: a save must drop it.
+uint32_t PatternPixel(int x, int y) {
+  const uint32_t alpha = (x % 3 == 0) ? 0x00u : 0x80u;
+  return alpha << 24 | ((x * 7) & 255u) << 16 | ((y * 5) & 255u) << 8 | ((x + 3 * y) & 255u);
+}
+
+void PaintPattern(Bitmap32& bitmap) {
+  for (int y = 0; y < bitmap.Height(); ++y)
+    for (int x = 0; x < bitmap.Width(); ++x) bitmap.SetPixel(x, y, PatternPixel(x, y));
+}
+
+// Messages shown since the last clear, without their titles.
+QStringList MessageTexts() {
+  QStringList texts;
+  for (const QString& m : Messages()) texts.append(m.section('|', 1));
+  return texts;
+}
+
+// Answers the next file dialog that opens: `answer` gets it while it runs and must accept or
+// reject it.
+void AnswerFileDialog(std::function<void(QFileDialog*)> answer) {
+  auto* poll = new QTimer;
+  poll->setInterval(20);
+  QObject::connect(poll, &QTimer::timeout, [poll, answer = std::move(answer)] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    poll->stop();
+    poll->deleteLater();
+    answer(dialog);
+  });
+  poll->start();
+}
+
+}  // namespace
+
+class SavingTest : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir dir_;
+  QString chosen_;               // what the save dialog "chooses"; empty = cancelled
+  QStringList proposed_;         // names the save dialog was asked to propose
+  QString opened_;               // what the open dialog "chooses"
+
+  QString Path(const QString& name) const { return dir_.path() + "/" + name; }
+
+  // Runs the save command with the dialog choosing `name` in the test folder.
+  void SaveAs(const QString& name) {
+    chosen_ = name.isEmpty() ? QString() : Path(name);
+    MainForm->SaveToFileClick();
+  }
+
+  static void QuietTimers() {
+    MainForm->Timer4->SetEnabled(false);
+    MainForm->Timer5->SetEnabled(false);
+  }
+
+  // Loads `path` through the load command and waits for the load's drawing to end.
+  static bool LoadAndWait(const QString& path, QString* openedSlot) {
+    auto* f = Recorder();
+    *openedSlot = path;
+    const int before = f->Drawings();
+    f->LoadFromParameterFile1Click();
+    const bool done = QTest::qWaitFor(
+        [&] { return f->Drawings() > before && f->State.Busy == 0 && !f->Timer1->Enabled(); }, 10000);
+    QuietTimers();
+    return done;
+  }
+
+ private slots:
+  void initTestCase() {
+    QVERIFY(dir_.isValid());
+    QVERIFY(CreateWindowsAndWaitForFirstPicture());
+    MainForm->SavePictureDialog1 = [this](const QString& proposed) {
+      proposed_.append(proposed);
+      return chosen_;
+    };
+    MainForm->OpenDialog1 = [this] { return opened_; };
+  }
+  void cleanupTestCase() { DestroyAppWindows(); }
+  void init() {
+    QuietTimers();
+    Messages().clear();
+    proposed_.clear();
+    QDir(dir_.path()).removeRecursively();
+    QDir().mkpath(dir_.path());
+    MainForm->JpegQualitySetting = 85;
+    MainForm->JpegProgressive = -1;
+    PaintPattern(MainForm->ViewBitmap());
+  }
+
+  void WithoutTheOptionsWindowJpegIsProgressiveAtQuality85() {
+    // The creation's settings, before any "OK" of the options window.
+    auto* f = Recorder();
+    QCOMPARE(f->JpegQualitySetting, 85);
+    QCOMPARE(f->JpegProgressive, -1);
+    SaveAs("first.jpg");
+    const QByteArray bytes = ReadAll(Path("first.jpg"));
+    QVERIFY(IsJpeg(bytes));
+    QVERIFY(HasMarker(bytes, 0xC2));   // progressive
+    QVERIFY(!HasMarker(bytes, 0xC0));  // not baseline
+    // Quality 85 scales the standard luminance table (16, 11, 10, ...) by 30 %.
+    const QList<int> table = FirstQuantTable(bytes);
+    QCOMPARE(table.size(), 64);
+    QCOMPARE(table[0], 5);  // (16 * 30 + 50) / 100
+    QVERIFY(Messages().isEmpty());
+  }
+
+  void BmpIs24BitWithThePicturesPixelsAndTheParameterFileBesideIt() {
+    auto* f = Recorder();
+    const Bitmap32& bitmap = f->ViewBitmap();
+    QCOMPARE(bitmap.Width(), f->State.FormulaVars.PicWidth);
+    chosen_.clear();
+    f->SaveBtn->click();  // the side toolbar's button runs the same command (cancelled here)
+    QCOMPARE(proposed_.size(), 1);
+    chosen_ = Path("pic.bmp");
+    f->SaveToFileClick();
+    const QByteArray bytes = ReadAll(Path("pic.bmp"));
+    QVERIFY(IsBmp(bytes));
+    QCOMPARE(Le32(bytes, 18), bitmap.Width());
+    QCOMPARE(std::abs(Le32(bytes, 22)), bitmap.Height());
+    QCOMPARE(Le16(bytes, 28), quint16(24));  // bits per pixel
+    QImage read(Path("pic.bmp"));
+    QCOMPARE(read.size(), QSize(bitmap.Width(), bitmap.Height()));
+    for (int y = 0; y < bitmap.Height(); y += 7)
+      for (int x = 0; x < bitmap.Width(); x += 5)
+        QCOMPARE(read.pixel(x, y) & 0xFFFFFFu, PatternPixel(x, y) & 0xFFFFFFu);
+    QCOMPARE(read.pixel(bitmap.Width() - 1, bitmap.Height() - 1) & 0xFFFFFFu,
+             PatternPixel(bitmap.Width() - 1, bitmap.Height() - 1) & 0xFFFFFFu);
+    QCOMPARE(f->windowTitle(), QString("pic.bmp"));
+    // The parameter file is the state written by the engine's writer, 190 lines.
+    const QByteArray params = ReadAll(Path("pic.qmz"));
+    QCOMPARE(params, QByteArray::fromStdString(FormatParameterFile(f->State, DecimalSeparator())));
+    QCOMPARE(params.count("\r\n"), 190);
+    QVERIFY(params.startsWith("Palvor\r\n"));
+    QVERIFY(Messages().isEmpty());
+  }
+
+  void TheExtensionDecidesFormatMessageAndParameterFileName_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("format");   // "jpeg", "bmp" or "" for no picture
+    QTest::addColumn<QString>("test");     // the extension test shown, when unknown
+    QTest::addColumn<QString>("paramName");
+    QTest::newRow("pic.jpg") << "pic.jpg" << "jpeg" << "" << "pic.qmz";
+    QTest::newRow("PIC.JPG") << "PIC.JPG" << "jpeg" << "" << "PIC.qmz";
+    QTest::newRow("pic.Jpg") << "pic.Jpg" << "jpeg" << "" << "pic.qmz";
+    QTest::newRow("pic.jpgx") << "pic.jpgx" << "jpeg" << "" << "pic.jqmz";
+    QTest::newRow("pic.BMP") << "pic.BMP" << "bmp" << "" << "pic.qmz";
+    QTest::newRow("pic.Bmp") << "pic.Bmp" << "bmp" << "" << "pic.qmz";
+    QTest::newRow("two.dots.bmp") << "two.dots.bmp" << "bmp" << "" << "two.dots.qmz";
+    QTest::newRow("pic.jpeg") << "pic.jpeg" << "" << ".JPE" << "pic.jqmz";
+    QTest::newRow("pic.png") << "pic.png" << "" << ".PNG" << "pic.qmz";
+    QTest::newRow("pic.txt") << "pic.txt" << "" << ".TXT" << "pic.qmz";
+    QTest::newRow("pic.jp") << "pic.jp" << "" << ".JP" << "picqmz";
+    QTest::newRow("bmp.") << "bmp." << "" << "." << "bqmz";
+    QTest::newRow("no extension") << "picture" << "" << "" << "pictqmz";
+    QTest::newRow("three characters") << "abc" << "" << "" << "qmz";
+    QTest::newRow("two characters") << "ab" << "" << "" << "abqmz";
+  }
+  void TheExtensionDecidesFormatMessageAndParameterFileName() {
+    QFETCH(QString, name);
+    QFETCH(QString, format);
+    QFETCH(QString, test);
+    QFETCH(QString, paramName);
+    auto* f = Recorder();
+    SaveAs(name);
+    const QByteArray bytes = ReadAll(Path(name));
+    if (format == "jpeg") {
+      QVERIFY(IsJpeg(bytes));
+      QVERIFY(Messages().isEmpty());
+    } else if (format == "bmp") {
+      QVERIFY(IsBmp(bytes));
+      QVERIFY(Messages().isEmpty());
+    } else {
+      QVERIFY(!QFile::exists(Path(name)));
+      QCOMPARE(MessageTexts(), QStringList{"Unkown File extension: = " + test});
+    }
+    QCOMPARE(f->windowTitle(), name);
+    QVERIFY2(QFile::exists(Path(paramName)), qPrintable(paramName));
+    QCOMPARE(QDir(dir_.path()).entryList(QDir::Files).size(), format.isEmpty() ? 1 : 2);
+  }
+
+  void TheDialogProposesTheCaptionsFileNameAndCancelChangesNothing() {
+    auto* f = Recorder();
+    f->SetCaption(dir_.path().toStdString() + "/sub/earlier.jpg");
+    SaveAs(QString());  // cancelled
+    QCOMPARE(proposed_, QStringList{"earlier.jpg"});
+    QCOMPARE(f->windowTitle(), dir_.path() + "/sub/earlier.jpg");
+    QVERIFY(QDir(dir_.path()).entryList(QDir::Files).isEmpty());
+    QVERIFY(Messages().isEmpty());
+    // After a save the caption, and so the next proposal, is the picture's name.
+    SaveAs("next.bmp");
+    Item("SaveToFile")->trigger();
+    QCOMPARE(proposed_, (QStringList{"earlier.jpg", "earlier.jpg", "next.bmp"}));
+  }
+
+  void JpegOptionsTakeEffectOnlyThroughOk() {
+    auto* f = Recorder();
+    QVERIFY(!JPGUnit->isVisible());
+    f->JPEGOptions1Click();
+    QVERIFY(JPGUnit->isVisible());
+    QCOMPARE(JPGUnit->windowTitle(), QString("JPEG Parameters"));
+    QCOMPARE(JPGUnit->JpegQuality->value(), 85);
+    QVERIFY(JPGUnit->ProgressiveBox->isChecked());
+    QCOMPARE(JPGUnit->ProgressiveBox->text(), QString("Progressive"));
+    QCOMPARE(JPGUnit->JpegQuality->minimum(), 1);
+    QCOMPARE(JPGUnit->JpegQuality->maximum(), 100);
+    JPGUnit->JpegQuality->setValue(500);
+    QCOMPARE(JPGUnit->JpegQuality->value(), 100);
+    JPGUnit->ProgressiveBox->setChecked(false);
+    f->JPEGOptions1Click();  // hidden by its command: nothing taken
+    QVERIFY(!JPGUnit->isVisible());
+    QCOMPARE(f->JpegQualitySetting, 85);
+    QCOMPARE(f->JpegProgressive, -1);
+
+    f->JPEGOptions1Click();  // refilled from the settings
+    QCOMPARE(JPGUnit->JpegQuality->value(), 85);
+    QVERIFY(JPGUnit->ProgressiveBox->isChecked());
+    JPGUnit->JpegQuality->setValue(100);
+    JPGUnit->ProgressiveBox->setChecked(false);
+    JPGUnit->OK->click();
+    QVERIFY(!JPGUnit->isVisible());
+    QCOMPARE(f->JpegQualitySetting, 100);
+    QCOMPARE(f->JpegProgressive, 0);
+    SaveAs("best.jpg");
+    QByteArray bytes = ReadAll(Path("best.jpg"));
+    QVERIFY(HasMarker(bytes, 0xC0));  // baseline
+    QVERIFY(!HasMarker(bytes, 0xC2));
+    QCOMPARE(FirstQuantTable(bytes), QList<int>(64, 1));  // quality 100: every step 1
+    // Uniform colour survives the lossy coding closely.
+    Bitmap32& bitmap = f->ViewBitmap();
+    bitmap.Clear(0x00336699);
+    SaveAs("plain.jpg");
+    const QImage read(Path("plain.jpg"));
+    QCOMPARE(read.size(), QSize(bitmap.Width(), bitmap.Height()));
+    const QRgb middle = read.pixel(read.width() / 2, read.height() / 2);
+    QVERIFY(std::abs(qRed(middle) - 0x33) <= 2 && std::abs(qGreen(middle) - 0x66) <= 2 &&
+            std::abs(qBlue(middle) - 0x99) <= 2);
+
+    f->JPEGOptions1Click();
+    JPGUnit->JpegQuality->setValue(50);
+    JPGUnit->ProgressiveBox->setChecked(true);
+    JPGUnit->OK->click();
+    SaveAs("half.jpg");
+    bytes = ReadAll(Path("half.jpg"));
+    QVERIFY(HasMarker(bytes, 0xC2));
+    QCOMPARE(FirstQuantTable(bytes).value(0), 16);  // quality 50: the standard table
+  }
+
+  void APictureThatCannotBeWrittenIsReportedAndEndsTheCommand() {
+    auto* f = Recorder();
+    f->SetCaption("before");
+    const QString missing = dir_.path() + "/no/such/folder/pic.bmp";
+    chosen_ = missing;
+    f->SaveToFileClick();
+    QCOMPARE(Messages().size(), 1);
+    QVERIFY(Messages()[0].contains(missing));
+    QCOMPARE(f->windowTitle(), QString("before"));
+    QVERIFY(!QFile::exists(dir_.path() + "/no/such/folder/pic.qmz"));
+  }
+
+  void AParameterFileThatCannotBeWrittenIsReported() {
+    auto* f = Recorder();
+    // A folder in the parameter file's place: the picture is written, the parameter file not.
+    QVERIFY(QDir(dir_.path()).mkdir("pic.qmz"));
+    SaveAs("pic.jpg");
+    QVERIFY(IsJpeg(ReadAll(Path("pic.jpg"))));
+    QCOMPARE(f->windowTitle(), QString("pic.jpg"));
+    QCOMPARE(MessageTexts(), QStringList{QString::fromStdString(ParameterFileWriteError(Path("pic.qmz").toStdString()))});
+    // Unknown extension into a folder that does not exist: both messages.
+    Messages().clear();
+    chosen_ = dir_.path() + "/missing/pic.png";
+    f->SaveToFileClick();
+    QCOMPARE(MessageTexts(),
+             (QStringList{"Unkown File extension: = .PNG",
+                          QString::fromStdString(ParameterFileWriteError((dir_.path() + "/missing/pic.qmz").toStdString()))}));
+    QCOMPARE(f->windowTitle(), QString("pic.png"));
+  }
+
+  void TheViewBitmapIsSavedAtItsOwnSizeWithoutLayers() {
+    auto* f = Recorder();
+    // An opened picture may leave the bitmap at another size than the picture size.
+    Bitmap32& bitmap = f->ViewBitmap();
+    bitmap.SetSize(50, 30);
+    PaintPattern(bitmap);
+    f->ImgView->AddLayer(std::make_unique<ImageLayer>());
+    SaveAs("small.bmp");
+    const QImage read(Path("small.bmp"));
+    QCOMPARE(read.size(), QSize(50, 30));
+    QCOMPARE(read.pixel(49, 29) & 0xFFFFFFu, PatternPixel(49, 29) & 0xFFFFFFu);
+    f->ImgView->ClearLayers();
+    f->RebuildBitmap();
+    QVERIFY(Messages().isEmpty());
+  }
+
+  void AParameterFileSavedWithAPictureLoadsBackAt320x240() {
+    auto* f = Recorder();
+    f->SizeClick(160, 120);
+    QuietTimers();
+    TMainState& s = f->State;
+    TFormulaVars& v = s.FormulaVars;
+    v.FormulaIndex = 5;
+    v.RenderMethod = 7;
+    v.Magnification = 123.456;
+    v.CenterX = -0.743643887037151;
+    v.CenterY = 0.131825904205330;
+    v.ColorStepR = 1.5;
+    v.ColorStartG = 20;
+    v.ColorSaturationB = 100;
+    v.ColorOffsetR = 90.25;
+    v.MaxIterations = 64;
+    v.BlendMethod = 4;
+    v.ChannelOrder = 2;
+    v.Intensity = 1.75;
+    v.Factor4 = 0.25;
+    v.Factor5 = 3;
+    v.Strands = 0.05;
+    v.Bailout = 4;
+    v.PowerFactor = 2.5;
+    s.Rotation = 1;
+    s.TransformMethod = 2;
+    s.ReservedPairs[7] = 0.125;
+    s.Reserved175To186[3] = -1;
+    const TMainState saved = s;
+    SaveAs("deep.bmp");
+    QVERIFY(QFile::exists(Path("deep.qmz")));
+
+    // Change everything, then load the file through the toolbar button.
+    v.FormulaIndex = 1;
+    v.RenderMethod = 3;
+    v.Magnification = 1;
+    v.CenterX = v.CenterY = 0;
+    v.MaxIterations = 32;
+    v.BlendMethod = v.ChannelOrder = 1;
+    s.Rotation = 0;
+    s.TransformMethod = 0;
+    s.ReservedPairs[7] = 0;
+    s.Reserved175To186[3] = 0;
+    ListForm->show();
+    opened_ = Path("deep.qmz");
+    const int before = f->Drawings();
+    f->LoadParameterFile->click();
+    // Until the start timer ticks: title "PARAM", the file's full name in the caption.
+    QCOMPARE(QCoreApplication::applicationName(), QString("PARAM"));
+    QCOMPARE(f->windowTitle(), Path("deep.qmz"));
+    QVERIFY(f->Timer1->Enabled());
+    QCOMPARE(f->Drawings(), before);
+    QVERIFY(QTest::qWaitFor([&] { return f->Drawings() > before && s.Busy == 0; }, 10000));
+    QuietTimers();
+
+    QCOMPARE(QCoreApplication::applicationName(), QString("Palvor"));
+    QCOMPARE(f->windowTitle(), QString("Palvor"));
+    QVERIFY(!ListForm->isVisible());
+    QCOMPARE(v.PicWidth, 320);
+    QCOMPARE(v.PicHeight, 240);
+    QCOMPARE(f->ViewBitmap().Width(), 320);
+    const TFormulaVars& w = saved.FormulaVars;
+    QCOMPARE(v.FormulaIndex, w.FormulaIndex);
+    QCOMPARE(v.RenderMethod, w.RenderMethod);
+    QCOMPARE(v.Magnification, w.Magnification);  // the load's drawing keeps the file's view
+    QCOMPARE(v.CenterX, w.CenterX);
+    QCOMPARE(v.CenterY, w.CenterY);
+    QCOMPARE(v.ColorStepR, w.ColorStepR);
+    QCOMPARE(v.ColorStartG, w.ColorStartG);
+    QCOMPARE(v.ColorSaturationB, w.ColorSaturationB);
+    QCOMPARE(v.ColorOffsetR, w.ColorOffsetR);
+    QCOMPARE(v.MaxIterations, w.MaxIterations);
+    QCOMPARE(f->DetailsSpinEdit->value(), w.MaxIterations);
+    QCOMPARE(v.BlendMethod, w.BlendMethod);
+    QCOMPARE(v.ChannelOrder, w.ChannelOrder);
+    QCOMPARE(v.Intensity, w.Intensity);
+    QCOMPARE(v.Factor4, w.Factor4);
+    QCOMPARE(v.Factor5, w.Factor5);
+    QCOMPARE(v.Strands, w.Strands);
+    QCOMPARE(v.Bailout, w.Bailout);
+    QCOMPARE(v.PowerFactor, w.PowerFactor);
+    QCOMPARE(s.Rotation, saved.Rotation);
+    QCOMPARE(s.TransformMethod, saved.TransformMethod);
+    QCOMPARE(s.ReservedPairs[7], 0.125);
+    QCOMPARE(s.Reserved175To186[3], -1);
+    QVERIFY(Messages().isEmpty());
+  }
+
+  void TheLoadCommandFromTheMenuAndItsCancel() {
+    auto* f = Recorder();
+    f->SetCaption("kept");
+    opened_.clear();
+    Item("LoadFromParameterFile1")->trigger();  // cancelled
+    QCOMPARE(QCoreApplication::applicationName(), QString("Palvor"));
+    QCOMPARE(f->windowTitle(), QString("kept"));
+    QVERIFY(!f->Timer1->Enabled());
+
+    // A picture saved at 80 x 60 loads at 320 x 240 with the same centre and magnification.
+    f->SizeClick(80, 60);
+    QuietTimers();
+    f->State.FormulaVars.CenterX = 0.25;
+    f->State.FormulaVars.Magnification = 2;
+    SaveAs("small.jpg");
+    f->State.FormulaVars.CenterX = 0;
+    f->State.FormulaVars.Magnification = 1;
+    opened_ = Path("small.qmz");
+    const int before = f->Drawings();
+    Item("LoadFromParameterFile1")->trigger();
+    QCOMPARE(QCoreApplication::applicationName(), QString("PARAM"));
+    QVERIFY(QTest::qWaitFor([&] { return f->Drawings() > before && f->State.Busy == 0; }, 10000));
+    QuietTimers();
+    QCOMPARE(f->State.FormulaVars.PicWidth, 320);
+    QCOMPARE(f->State.FormulaVars.CenterX, 0.25);
+    QCOMPARE(f->State.FormulaVars.Magnification, 2.0);
+    QCOMPARE(f->windowTitle(), QString("Palvor"));
+  }
+
+  void ThePlatformDialogsFiltersAndDefaultExtension() {
+    auto* f = Recorder();
+    const auto saveHook = f->SavePictureDialog1;
+    const auto openHook = f->OpenDialog1;
+    f->SavePictureDialog1 = nullptr;
+    f->OpenDialog1 = nullptr;
+    f->SetCaption("Palvor_");
+
+    // The save dialog: two filters, "jpg" appended to a name typed without extension.
+    QStringList filters;
+    QString suffix, proposed, folder;
+    bool saving = false;
+    AnswerFileDialog([&](QFileDialog* dialog) {
+      filters = dialog->nameFilters();
+      suffix = dialog->defaultSuffix();
+      saving = dialog->acceptMode() == QFileDialog::AcceptSave;
+      auto* nameEdit = dialog->findChild<QLineEdit*>("fileNameEdit");
+      if (!nameEdit) {  // the proposal check below fails
+        dialog->reject();
+        return;
+      }
+      proposed = nameEdit->text();
+      folder = dialog->directory().absolutePath();
+      nameEdit->setText("typed");  // typed by the user, without extension
+      static_cast<QDialog*>(dialog)->accept();  // as the dialog's own button does
+    });
+    f->SaveToFileClick();
+    QCOMPARE(filters, (QStringList{"JPEG Image File (*.jpg)", "Bitmaps (*.bmp)"}));
+    QCOMPARE(suffix, QString("jpg"));
+    QVERIFY(saving);
+    QCOMPARE(proposed, QString("Palvor_"));
+    QCOMPARE(folder, QDir(dir_.path()).absolutePath());  // the folder of the last save
+    QVERIFY(IsJpeg(ReadAll(Path("typed.jpg"))));
+    QVERIFY(QFile::exists(Path("typed.qmz")));
+    QCOMPARE(f->windowTitle(), QString("typed.jpg"));
+
+    // Cancelled: nothing written, the caption kept.
+    AnswerFileDialog([](QFileDialog* dialog) { dialog->reject(); });
+    f->SaveToFileClick();
+    QCOMPARE(f->windowTitle(), QString("typed.jpg"));
+
+    // The open dialog: one filter, an existing file, opening in the folder of the last choice.
+    folder.clear();
+    AnswerFileDialog([&](QFileDialog* dialog) {
+      filters = dialog->nameFilters();
+      folder = dialog->directory().absolutePath();
+      QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFile);
+      dialog->reject();
+    });
+    f->LoadFromParameterFile1Click();
+    QCOMPARE(filters, QStringList{"Palvor Parameter Files (*.qmz)"});
+    QCOMPARE(folder, QDir(dir_.path()).absolutePath());
+    QVERIFY(!f->Timer1->Enabled());
+    QCOMPARE(QCoreApplication::applicationName(), QString("Palvor"));
+
+    f->SavePictureDialog1 = saveHook;
+    f->OpenDialog1 = openHook;
+    QVERIFY(Messages().isEmpty());
+  }
+
+  void LoadingAMissingFileIsReportedAndStillDraws() {
+    auto* f = Recorder();
+    QVERIFY(LoadAndWait(Path("gone.qmz"), &opened_));
+    QVERIFY(MessageTexts().contains("Error reading parameter file"));
+    QCOMPARE(f->State.FormulaVars.PicWidth, 320);
+    QCOMPARE(QCoreApplication::applicationName(), QString("Palvor"));
+  }
+};
+
+PALVOR_WINDOW_TEST_MAIN(SavingTest)
+#include "saving_test.moc"
