@@ -73,6 +73,13 @@ inline void Mix() {
   m[B] = (static_cast<long double>(m[R]) + m[G] + m[B]) * 0.33L;
 }
 
+// The middle of blend methods 2, 3 and 5: Adjust, divide each by 255, Mix.
+inline void AdjustScaleMix(const TFormulaVars& v) {
+  Adjust(v);
+  DivideBy255();
+  Mix();
+}
+
 // Wave arguments (A, B, (A + B) / 2) or, rotated, (B, (A + B) / 2, A).
 inline void WavesABH(double a, double b) {
   ColorWave[R] = a;
@@ -140,17 +147,13 @@ bool BlendColor() {
     case 2:
       WavesABH(a, b);
       for (int ch = R; ch <= B; ++ch) ColorMix[ch] = -C(ColorWave[ch]);
-      Adjust(v);
-      DivideBy255();
-      Mix();
+      AdjustScaleMix(v);
       for (double& m : ColorMix) m = C(m);
       break;
     case 3:
       WavesBHA(a, b);
       for (int ch = R; ch <= B; ++ch) ColorMix[ch] = S(ColorWave[ch]);
-      Adjust(v);
-      DivideBy255();
-      Mix();
+      AdjustScaleMix(v);
       for (double& m : ColorMix) m = S(m);
       break;
     case 4:
@@ -163,9 +166,7 @@ bool BlendColor() {
     case 5:
       WavesABH(a, b);
       for (int ch = R; ch <= B; ++ch) ColorMix[ch] = -S(ColorWave[ch]);
-      Adjust(v);
-      DivideBy255();
-      Mix();
+      AdjustScaleMix(v);
       for (double& m : ColorMix) m = S(m);
       break;
     case 6:

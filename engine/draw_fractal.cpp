@@ -25,12 +25,6 @@ constexpr double DeepGuard = 1e-20;
 constexpr double ShallowGuard = 0.001;
 constexpr double DeepMagnification = 10.0;
 
-// The text after the last path separator.
-std::string FileNamePart(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // The parameters window's values, while it is visible.
 void TakeParamsWindowValues(TMainState& s) {
   const std::optional<ParamsWindowValues> p = Window->VisibleParamsValues();
@@ -42,6 +36,12 @@ void TakeParamsWindowValues(TMainState& s) {
   v.Factor4 = p->Factor4;
   v.Factor5 = p->Factor5;
   v.Strands = p->Strands;
+}
+
+// The plane size of one pixel: the extent's difference and the division in extended
+// precision, rounded once.
+inline double PixelStep(double min, double max, int32_t pixels) {
+  return (static_cast<long double>(max) - min) / pixels;
 }
 
 // Why the state cannot be drawn, before its extents are computed; empty when it can be.
@@ -64,8 +64,8 @@ bool ComputeCheckedExtents(TMainState& s) {
                            v.HalfExtentX, v.HalfExtentY, v.AspectX, v.AspectY};
   ClearFaults();
   ComputeViewExtents(s);
-  double stepX = (v.XMax - v.XMin) / v.PicWidth;
-  double stepY = (v.YMax - v.YMin) / v.PicHeight;
+  double stepX = PixelStep(v.XMin, v.XMax, v.PicWidth);
+  double stepY = PixelStep(v.YMin, v.YMax, v.PicHeight);
   FpBarrier(stepX);
   FpBarrier(stepY);
   if (!FaultRaised()) return true;
@@ -270,8 +270,8 @@ void DrawFractal() {
   s.ViewYMin = v.YMin;
   s.ViewXMax = v.XMax;
   s.ViewYMax = v.YMax;
-  s.ViewStepX = (s.ViewXMax - s.ViewXMin) / v.PicWidth;
-  s.ViewStepY = (s.ViewYMax - s.ViewYMin) / v.PicHeight;
+  s.ViewStepX = PixelStep(s.ViewXMin, s.ViewXMax, v.PicWidth);
+  s.ViewStepY = PixelStep(s.ViewYMin, s.ViewYMax, v.PicHeight);
 
   Window->SetAbortEnabled(true);
   s.DrawIdle = 0;
@@ -282,7 +282,7 @@ void DrawFractal() {
   RearmColouringMessages();
 
   bool faulted = false;
-  while (s.DrawIdle == 0 && DrawPass < 4 && !faulted) {
+  while (s.DrawIdle == 0 && DrawPass < 4) {
     DrawY = 0;
     while (s.DrawIdle == 0 && DrawY < v.PicHeight) {
       DrawX = DrawPass;
@@ -298,6 +298,7 @@ void DrawFractal() {
       if (s.Busy == 0) break;
       ++DrawY;
     }
+    if (faulted) break;  // the loop position stays at the faulting pixel
     ++DrawPass;
   }
 

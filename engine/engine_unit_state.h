@@ -21,3 +21,6 @@ extern int32_t LastFormulaIndex;
 // The caption remembered by the start-or-load road; every drawing ends by showing its
 // file-name part.
 extern std::string LastCaption;
+
+// The text after the last path separator of `path` (all of it when it has none).
+std::string FileNamePart(const std::string& path);

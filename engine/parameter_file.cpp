@@ -41,12 +41,6 @@ std::filesystem::path AbsolutePath(const std::string& name) {
   return error ? std::filesystem::path(name) : path;
 }
 
-// The text after the last path separator.
-std::string FileNamePart(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // Opens a regular file for reading; anything else (missing, a folder, a device) gives null.
 FileHandle OpenForReading(const std::filesystem::path& path) {
   FileHandle file(std::fopen(path.c_str(), "rb"));

@@ -15,12 +15,6 @@ inline long double TrapTerm(double v, double strands) {
   return 1.0L - static_cast<long double>(v) / strands;
 }
 
-// v / M. The iteration controls accept M = 0, where the division would fault: a method that
-// divides by M then yields 0.
-inline long double PerIteration(long double v, int32_t maxIterations) {
-  return maxIterations != 0 ? v / maxIterations : 0.0L;
-}
-
 // v / (M * S), methods 5 and 6; 0 when M is 0.
 inline long double PerTrapIteration(long double v, int32_t maxIterations, double strands) {
   return maxIterations != 0 ? v / (static_cast<long double>(maxIterations) * strands) : 0.0L;
@@ -47,9 +41,106 @@ inline double ShiftedDifference(double a, double b) {
   return std::fabs((static_cast<long double>(a) - b) - RenderSin(b));
 }
 
+// u = |(x - y) - sin y|, v = |(y - x) - sin x|: the tested values of methods 7 and 10.
+inline void ShiftedDifferences(double x, double y, double& u, double& v) {
+  u = ShiftedDifference(x, y);
+  v = ShiftedDifference(y, x);
+}
+
 // |(b - sin(b)) - cos(a)|, the tested value of methods 12 and 13.
 inline double SineCosineDifference(double a, double b) {
   return std::fabs((static_cast<long double>(b) - RenderSin(b)) - RenderCos(a));
+}
+
+// The entry loop of methods 2 and 7 to 10: from entry `first`, the floored scaled point (x, y)
+// gives the tested values u, v (`tested`); a value below S replaces its accumulator with
+// `renew`(accumulator, T(value)). A trap of width 0 with a negative tested value (only
+// method 8 has them) would divide by zero: the loop then returns false and the method
+// yields 0.
+template <class Tested, class Renew>
+bool FlooredTraps(const TFormulaVars& rec, int32_t first, Tested tested, Renew renew, double& a,
+                  double& b) {
+  const int32_t n = rec.IterationCount;
+  const double factor = rec.Factor4, strands = rec.Strands;
+  double x = OrbitStats.PointX, y = OrbitStats.PointY;
+  for (int32_t i = first; i < n; ++i) {
+    x = FloorTiny(ScaledAbs(OrbitX[i], factor));
+    y = FloorTiny(ScaledAbs(OrbitY[i], factor));
+    double u, v;
+    tested(x, y, u, v);
+    if (u < strands) {
+      if (strands == 0) return false;
+      a = renew(a, TrapTerm(u, strands));
+    }
+    if (v < strands) {
+      if (strands == 0) return false;
+      b = renew(b, TrapTerm(v, strands));
+    }
+  }
+  KeepPoint(x, y);
+  return true;
+}
+
+// A := T + A, the accumulator of methods 2, 7, 8 and 9.
+inline long double AddTerm(double acc, long double term) { return term + acc; }
+
+// Methods 2 and 7: the trap loop from entry 0 with A := T + A, then an accumulator above
+// Tiny is divided by M.
+template <class Tested>
+void StalksTrap(Tested tested) {
+  TFormulaVars& rec = *FormulaRec;
+  double a = 0, b = 0;
+  FlooredTraps(rec, 0, tested, AddTerm, a, b);
+  if (a > Tiny) a = PerIteration(a, rec.MaxIterations);
+  if (b > Tiny) b = PerIteration(b, rec.MaxIterations);
+  SetResults(rec, a, b);
+}
+
+// Methods 5 and 6: r = (X^2 + Y^2) * F4, floored, is tested for both results; a trapped r
+// replaces the accumulator with `renew`(accumulator, T(r), n); an accumulator above Tiny is
+// divided by M * S. A = B.
+template <class Renew>
+void BubblesTrap(Renew renew) {
+  TFormulaVars& rec = *FormulaRec;
+  const int32_t n = rec.IterationCount;
+  const double factor = rec.Factor4, strands = rec.Strands;
+  double a = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    const long double xi = OrbitX[i], yi = OrbitY[i];
+    const double r = FloorTiny((xi * xi + yi * yi) * factor);
+    if (r < strands) a = renew(a, TrapTerm(r, strands), n);
+  }
+  if (a > Tiny) a = PerTrapIteration(a, rec.MaxIterations, strands);
+  SetResults(rec, a, a);
+}
+
+// Methods 12 and 13: `point` leaves entry i's complex value w in ComplexWork; x = w.re * F4,
+// y = w.im * F4 (not floored); u = |(y - sin y) - cos x|, v = |(x - sin x) - cos y|; a value
+// below S replaces its accumulator with renewA / renewB(accumulator, value, T(value)). Nothing
+// at all for an empty orbit; else A = sqrt(|A| + Tiny) * 0.25, B likewise.
+template <class Point, class RenewA, class RenewB>
+void ComplexCounting(Point point, RenewA renewA, RenewB renewB) {
+  TFormulaVars& rec = *FormulaRec;
+  const int32_t n = rec.IterationCount;
+  if (n <= 0) {
+    SetResults(rec, 0, 0);
+    return;
+  }
+  const double factor = rec.Factor4, strands = rec.Strands;
+  double a = 0, b = 0;
+  double x = OrbitStats.PointX, y = OrbitStats.PointY;
+  for (int32_t i = 0; i < n; ++i) {
+    point(i);
+    x = static_cast<long double>(ComplexWork.re) * factor;
+    y = static_cast<long double>(ComplexWork.im) * factor;
+    const double u = SineCosineDifference(x, y);
+    const double v = SineCosineDifference(y, x);
+    if (u < strands) a = renewA(a, u, TrapTerm(u, strands));
+    if (v < strands) b = renewB(b, v, TrapTerm(v, strands));
+  }
+  KeepPoint(x, y);
+  SetResults(rec, sqrtl(std::fabs(a) + static_cast<long double>(Tiny)) * 0.25L,
+             sqrtl(std::fabs(b) + static_cast<long double>(Tiny)) * 0.25L);
 }
 
 }  // namespace
@@ -65,21 +156,10 @@ void RenderMethod01() {
 
 // 2, "02.) Stalks Orbit Trap": traps on the floored scaled x and y, divided by M.
 void RenderMethod02() {
-  TFormulaVars& rec = *FormulaRec;
-  const int32_t n = rec.IterationCount;
-  const double factor = rec.Factor4, strands = rec.Strands;
-  double a = 0, b = 0;
-  double x = OrbitStats.PointX, y = OrbitStats.PointY;
-  for (int32_t i = 0; i < n; ++i) {
-    x = FloorTiny(ScaledAbs(OrbitX[i], factor));
-    y = FloorTiny(ScaledAbs(OrbitY[i], factor));
-    if (x < strands) a = TrapTerm(x, strands) + a;
-    if (y < strands) b = TrapTerm(y, strands) + b;
-  }
-  KeepPoint(x, y);
-  if (a > Tiny) a = PerIteration(a, rec.MaxIterations);
-  if (b > Tiny) b = PerIteration(b, rec.MaxIterations);
-  SetResults(rec, a, b);
+  StalksTrap([](double x, double y, double& u, double& v) {
+    u = x;
+    v = y;
+  });
 }
 
 // 3, "03.) Fractal Dimension": rescaled-range dimension of x and of y.
@@ -152,117 +232,64 @@ void RenderMethod04() {
 
 // 5, "05.) Bubbles Orbit Trap": trap on Factor4 * |z|^2, divided by M * S.
 void RenderMethod05() {
-  TFormulaVars& rec = *FormulaRec;
-  const int32_t n = rec.IterationCount;
-  const double factor = rec.Factor4, strands = rec.Strands;
-  double a = 0;
-  for (int32_t i = 0; i < n; ++i) {
-    const long double xi = OrbitX[i], yi = OrbitY[i];
-    const double r = FloorTiny((xi * xi + yi * yi) * factor);
-    if (r < strands) a = TrapTerm(r, strands) + a;
-  }
-  if (a > Tiny) a = PerTrapIteration(a, rec.MaxIterations, strands);
-  SetResults(rec, a, a);
+  BubblesTrap([](double acc, long double term, int32_t) { return term + acc; });
 }
 
 // 6, "06.) Bubbles Orbit Trap II": as 5, the accumulator divided by n at every hit.
 void RenderMethod06() {
-  TFormulaVars& rec = *FormulaRec;
-  const int32_t n = rec.IterationCount;
-  const double factor = rec.Factor4, strands = rec.Strands;
-  double a = 0;
-  for (int32_t i = 0; i < n; ++i) {
-    const long double xi = OrbitX[i], yi = OrbitY[i];
-    const double r = FloorTiny((xi * xi + yi * yi) * factor);
-    if (r < strands) a = static_cast<long double>(a) / n + TrapTerm(r, strands);
-  }
-  if (a > Tiny) a = PerTrapIteration(a, rec.MaxIterations, strands);
-  SetResults(rec, a, a);
+  BubblesTrap([](double acc, long double term, int32_t n) {
+    return static_cast<long double>(acc) / n + term;
+  });
 }
 
 // 7, "07.) Stalks Orbit Trap II": traps on |(x - y) - sin y| and |(y - x) - sin x|.
-void RenderMethod07() {
-  TFormulaVars& rec = *FormulaRec;
-  const int32_t n = rec.IterationCount;
-  const double factor = rec.Factor4, strands = rec.Strands;
-  double a = 0, b = 0;
-  double x = OrbitStats.PointX, y = OrbitStats.PointY;
-  for (int32_t i = 0; i < n; ++i) {
-    x = FloorTiny(ScaledAbs(OrbitX[i], factor));
-    y = FloorTiny(ScaledAbs(OrbitY[i], factor));
-    const double u = ShiftedDifference(x, y);
-    const double v = ShiftedDifference(y, x);
-    if (u < strands) a = TrapTerm(u, strands) + a;
-    if (v < strands) b = TrapTerm(v, strands) + b;
-  }
-  KeepPoint(x, y);
-  if (a > Tiny) a = PerIteration(a, rec.MaxIterations);
-  if (b > Tiny) b = PerIteration(b, rec.MaxIterations);
-  SetResults(rec, a, b);
-}
+void RenderMethod07() { StalksTrap(ShiftedDifferences); }
 
 // 8, orbit counting: u = sin(cos(2 pi x) + 2 pi y) + x, from entry 1. The tested values can be
-// negative; a trap of width 0 catches nothing (its term would divide by 0).
+// negative: with a trap of width 0 such a value would divide by zero, and the point yields 0.
 void RenderMethod08() {
   TFormulaVars& rec = *FormulaRec;
-  const int32_t n = rec.IterationCount;
-  const double factor = rec.Factor4, strands = rec.Strands;
-  const bool trapOpen = strands != 0;
   double a = 0, b = 0;
-  double x = OrbitStats.PointX, y = OrbitStats.PointY;
-  for (int32_t i = 1; i < n; ++i) {
-    x = FloorTiny(ScaledAbs(OrbitX[i], factor));
-    y = FloorTiny(ScaledAbs(OrbitY[i], factor));
-    const long double ax = static_cast<long double>(TwoPi) * x;
-    const long double ay = static_cast<long double>(TwoPi) * y;
-    const double u = RenderSin(RenderCos(ax) + ay) + x;
-    const double v = RenderSin(RenderCos(ay) + ax) + y;
-    if (trapOpen && u < strands) a = TrapTerm(u, strands) + a;
-    if (trapOpen && v < strands) b = TrapTerm(v, strands) + b;
+  const bool counted = FlooredTraps(
+      rec, 1,
+      [](double x, double y, double& u, double& v) {
+        const long double ax = static_cast<long double>(TwoPi) * x;
+        const long double ay = static_cast<long double>(TwoPi) * y;
+        u = RenderSin(RenderCos(ax) + ay) + x;
+        v = RenderSin(RenderCos(ay) + ax) + y;
+      },
+      AddTerm, a, b);
+  if (!counted) {
+    SetResults(rec, 0, 0);
+    return;
   }
-  KeepPoint(x, y);
-  SetResults(rec, CountingFinal(a, rec.MaxIterations, strands),
-             CountingFinal(b, rec.MaxIterations, strands));
+  SetResults(rec, CountingFinal(a, rec.MaxIterations, rec.Strands),
+             CountingFinal(b, rec.MaxIterations, rec.Strands));
 }
 
 // 9, orbit counting: u = (x^2 + y^2) x, then v = (y^2 + u^2) y with that u.
 void RenderMethod09() {
   TFormulaVars& rec = *FormulaRec;
-  const int32_t n = rec.IterationCount;
-  const double factor = rec.Factor4, strands = rec.Strands;
   double a = 0, b = 0;
-  double x = OrbitStats.PointX, y = OrbitStats.PointY;
-  for (int32_t i = 0; i < n; ++i) {
-    x = FloorTiny(ScaledAbs(OrbitX[i], factor));
-    y = FloorTiny(ScaledAbs(OrbitY[i], factor));
-    const double u = (static_cast<long double>(x) * x + static_cast<long double>(y) * y) * x;
-    const double v = (static_cast<long double>(y) * y + static_cast<long double>(u) * u) * y;
-    if (u < strands) a = TrapTerm(u, strands) + a;
-    if (v < strands) b = TrapTerm(v, strands) + b;
-  }
-  KeepPoint(x, y);
+  FlooredTraps(
+      rec, 0,
+      [](double x, double y, double& u, double& v) {
+        u = (static_cast<long double>(x) * x + static_cast<long double>(y) * y) * x;
+        v = (static_cast<long double>(y) * y + static_cast<long double>(u) * u) * y;
+      },
+      AddTerm, a, b);
   a = std::fabs(a);
   b = std::fabs(b);
-  SetResults(rec, CountingFinal(a, rec.MaxIterations, strands),
-             CountingFinal(b, rec.MaxIterations, strands));
+  SetResults(rec, CountingFinal(a, rec.MaxIterations, rec.Strands),
+             CountingFinal(b, rec.MaxIterations, rec.Strands));
 }
 
 // 10, orbit counting on the sine-shifted differences of method 7, decaying accumulator.
 void RenderMethod10() {
   TFormulaVars& rec = *FormulaRec;
-  const int32_t n = rec.IterationCount;
-  const double factor = rec.Factor4, strands = rec.Strands;
   double a = 0, b = 0;
-  double x = OrbitStats.PointX, y = OrbitStats.PointY;
-  for (int32_t i = 0; i < n; ++i) {
-    x = FloorTiny(ScaledAbs(OrbitX[i], factor));
-    y = FloorTiny(ScaledAbs(OrbitY[i], factor));
-    const double u = ShiftedDifference(x, y);
-    const double v = ShiftedDifference(y, x);
-    if (u < strands) a = 0.2L * a + TrapTerm(u, strands);
-    if (v < strands) b = 0.2L * b + TrapTerm(v, strands);
-  }
-  KeepPoint(x, y);
+  FlooredTraps(rec, 0, ShiftedDifferences,
+               [](double acc, long double term) { return 0.2L * acc + term; }, a, b);
   SetResults(rec, sqrtl(std::fabs(a)) * 0.2L, sqrtl(std::fabs(b)) * 0.2L);
 }
 
@@ -294,56 +321,26 @@ void RenderMethod11() {
 
 // 12, orbit counting after a complex sine of the entry; multiplying accumulator.
 void RenderMethod12() {
-  TFormulaVars& rec = *FormulaRec;
-  const int32_t n = rec.IterationCount;
-  if (n <= 0) {
-    SetResults(rec, 0, 0);
-    return;
-  }
-  const double factor = rec.Factor4, strands = rec.Strands;
-  double a = 0, b = 0;
-  double x = OrbitStats.PointX, y = OrbitStats.PointY;
-  for (int32_t i = 0; i < n; ++i) {
-    ComplexWork.re = OrbitX[i];
-    ComplexWork.im = OrbitY[i];
-    ComplexSin(ComplexWork, ComplexWork);
-    x = static_cast<long double>(ComplexWork.re) * factor;
-    y = static_cast<long double>(ComplexWork.im) * factor;
-    const double u = SineCosineDifference(x, y);
-    const double v = SineCosineDifference(y, x);
-    if (u < strands) a = static_cast<long double>(a) * u + TrapTerm(u, strands);
-    if (v < strands) b = static_cast<long double>(b) * v + TrapTerm(v, strands);
-  }
-  KeepPoint(x, y);
-  SetResults(rec, sqrtl(std::fabs(a) + static_cast<long double>(Tiny)) * 0.25L,
-             sqrtl(std::fabs(b) + static_cast<long double>(Tiny)) * 0.25L);
+  ComplexCounting(
+      [](int32_t i) {
+        ComplexWork.re = OrbitX[i];
+        ComplexWork.im = OrbitY[i];
+        ComplexSin(ComplexWork, ComplexWork);
+      },
+      [](double acc, double u, long double term) { return static_cast<long double>(acc) * u + term; },
+      [](double acc, double v, long double term) { return static_cast<long double>(acc) * v + term; });
 }
 
 // 13, orbit counting after cos(entry * c); A scaled by 0.25 after its term, B before.
 void RenderMethod13() {
-  TFormulaVars& rec = *FormulaRec;
-  const int32_t n = rec.IterationCount;
-  if (n <= 0) {
-    SetResults(rec, 0, 0);
-    return;
-  }
-  const double factor = rec.Factor4, strands = rec.Strands;
-  double a = 0, b = 0;
-  double x = OrbitStats.PointX, y = OrbitStats.PointY;
-  ComplexC = rec.c;
-  for (int32_t i = 0; i < n; ++i) {
-    ComplexWork.re = OrbitX[i];
-    ComplexWork.im = OrbitY[i];
-    ComplexMul(ComplexWork, ComplexC, ComplexWork);
-    ComplexCos(ComplexWork, ComplexWork);
-    x = static_cast<long double>(ComplexWork.re) * factor;
-    y = static_cast<long double>(ComplexWork.im) * factor;
-    const double u = SineCosineDifference(x, y);
-    const double v = SineCosineDifference(y, x);
-    if (u < strands) a = (TrapTerm(u, strands) + a) * 0.25L;
-    if (v < strands) b = 0.25L * b + TrapTerm(v, strands);
-  }
-  KeepPoint(x, y);
-  SetResults(rec, sqrtl(std::fabs(a) + static_cast<long double>(Tiny)) * 0.25L,
-             sqrtl(std::fabs(b) + static_cast<long double>(Tiny)) * 0.25L);
+  ComplexC = FormulaRec->c;
+  ComplexCounting(
+      [](int32_t i) {
+        ComplexWork.re = OrbitX[i];
+        ComplexWork.im = OrbitY[i];
+        ComplexMul(ComplexWork, ComplexC, ComplexWork);
+        ComplexCos(ComplexWork, ComplexWork);
+      },
+      [](double acc, double, long double term) { return (term + acc) * 0.25L; },
+      [](double acc, double, long double term) { return 0.25L * acc + term; });
 }

@@ -15,12 +15,6 @@ namespace {
 
 using Ext = long double;
 
-// Rounds an extended value to the double it is stored as.
-inline double Store(Ext v) { return static_cast<double>(v); }
-
-// The scaled point of an entry: |v| * Factor4.
-inline double Scaled(double v, double factor) { return Store(static_cast<Ext>(std::fabs(v)) * factor); }
-
 // ---------------------------------------------------------------------------------------
 // Gaussian sums. Entry i weighs W(i) = ln(i + 2 + 1e-15) + i; the sums are normalised by
 // ln(n + 1 + 1e-15).
@@ -37,10 +31,8 @@ void GaussianSum() {
   const double f = rec.Factor4;
   double sumX = OrbitStats.MeanX, sumY = OrbitStats.MeanY;
   for (int32_t i = 1; i < n; ++i) {
-    double x = Store(static_cast<Ext>(OrbitX[i]) * f);
-    double y = Store(static_cast<Ext>(OrbitY[i]) * f);
-    if (std::fabs(x) > 100) x = 100;
-    if (std::fabs(y) > 100) y = 100;
+    const double x = CapMagnitude100(Store(static_cast<Ext>(OrbitX[i]) * f));
+    const double y = CapMagnitude100(Store(static_cast<Ext>(OrbitY[i]) * f));
     const double r = FloorTiny(Store(static_cast<Ext>(x) * x + static_cast<Ext>(y) * y));
     const double d = Store(std::fabs(static_cast<Ext>(r) - RoundEven(r)));
     const Ext w = GaussWeight(i);
@@ -63,8 +55,8 @@ void GaussianSumOfPairs(FirstValues first, SecondValues second) {
   const double f = rec.Factor4;
   double sumX = OrbitStats.MeanX, sumY = OrbitStats.MeanY;
   for (int32_t i = 0; i < n; ++i) {
-    const double x = Cap100(Scaled(OrbitX[i], f));
-    const double y = Cap100(Scaled(OrbitY[i], f));
+    const double x = Cap100(ScaledAbs(OrbitX[i], f));
+    const double y = Cap100(ScaledAbs(OrbitY[i], f));
     double p, q;
     first(x, y, p, q);
     p = FloorTiny(p);
@@ -118,12 +110,8 @@ void GaussianSum3() {
 // ---------------------------------------------------------------------------------------
 // Orbit traps with the square-root accumulator (methods 18, 19, 22): from entry 1, the
 // scaled point x0, y moves to x', y' by the method's rule; a value below Strands adds
-// 1 - v / Strands under the square root. Both results end divided by MaxIterations.
-// v / M. The iteration controls accept M = 0, where the division would fault: the methods
-// then yield 0, as the other methods that divide by M do.
-inline double PerLimit(double v, int32_t maxIterations) {
-  return maxIterations != 0 ? Store(static_cast<Ext>(v) / maxIterations) : 0.0;
-}
+// 1 - v / Strands under the square root. Both results end divided by MaxIterations (0 for
+// M = 0).
 
 // A trap of width 0 or less catches nothing (the square root would divide by 0 or fall
 // below 0).
@@ -135,15 +123,15 @@ void SquareRootTrap(NewPoint newPoint) {
   const double strands = rec.Strands;
   double a = 0, b = 0;
   for (int32_t i = 1; i < n && strands > 0; ++i) {
-    const double x0 = Scaled(OrbitX[i], f);
-    const double y = Scaled(OrbitY[i], f);
+    const double x0 = ScaledAbs(OrbitX[i], f);
+    const double y = ScaledAbs(OrbitY[i], f);
     double xn, yn;
     newPoint(x0, y, xn, yn);
     if (xn < strands) a = Store(sqrtl((1 - static_cast<Ext>(xn) / strands) + a));
     if (yn < strands) b = Store(sqrtl((1 - static_cast<Ext>(yn) / strands) + b));
   }
-  rec.ResultA = PerLimit(a, rec.MaxIterations);
-  rec.ResultB = PerLimit(b, rec.MaxIterations);
+  rec.ResultA = PerIteration(a, rec.MaxIterations);
+  rec.ResultB = PerIteration(b, rec.MaxIterations);
 }
 
 // The rule shared by methods 19 and 20 for x': 2 - 1 / (((y * x0 + 0.5) - y) - sin(y * y)).
@@ -198,8 +186,8 @@ void GaussianExtremes(int32_t firstCount, Values values) {
   TOrbitStats& st = OrbitStats;
   double minX = st.MinX, maxX = st.MaxX, minY = st.MinY, maxY = st.MaxY;
   for (int32_t i = 0; i < n; ++i) {
-    const double x = FloorTiny(Cap100(Scaled(OrbitX[i], f)));
-    const double y = FloorTiny(Cap100(Scaled(OrbitY[i], f)));
+    const double x = FloorTiny(Cap100(ScaledAbs(OrbitX[i], f)));
+    const double y = FloorTiny(Cap100(ScaledAbs(OrbitY[i], f)));
     double a, b;
     values(x, y, a, b);
     if (a > maxX) maxX = a;
@@ -240,13 +228,18 @@ void MidpointResults() {
   rec.ResultB = Store(std::fabs((static_cast<Ext>(st.MinY) + st.MaxY) * 0.5L));
 }
 
+// A := |MeanX|, B := |MeanY|: the results of methods 14, 16 and 17.
+void AbsoluteSums() {
+  FormulaRec->ResultA = std::fabs(OrbitStats.MeanX);
+  FormulaRec->ResultB = std::fabs(OrbitStats.MeanY);
+}
+
 }  // namespace
 
 // "14 Gaussian"
 void RenderMethod14() {
   GaussianSum();
-  FormulaRec->ResultA = std::fabs(OrbitStats.MeanX);
-  FormulaRec->ResultB = std::fabs(OrbitStats.MeanY);
+  AbsoluteSums();
 }
 
 // "15 Gaussian submenu1": the sums as they are, signs kept.
@@ -259,15 +252,13 @@ void RenderMethod15() {
 // "16 Gaussian submenu2"
 void RenderMethod16() {
   GaussianSum2();
-  FormulaRec->ResultA = std::fabs(OrbitStats.MeanX);
-  FormulaRec->ResultB = std::fabs(OrbitStats.MeanY);
+  AbsoluteSums();
 }
 
 // "17 Gaussian submenu3"
 void RenderMethod17() {
   GaussianSum3();
-  FormulaRec->ResultA = std::fabs(OrbitStats.MeanX);
-  FormulaRec->ResultB = std::fabs(OrbitStats.MeanY);
+  AbsoluteSums();
 }
 
 // "18 Orbit trap"
@@ -296,9 +287,9 @@ void RenderMethod20() {
   const double f = rec.Factor4;
   ThresholdTrap trap;
   for (int32_t i = 1; i < n; ++i) {
-    const double x0 = Scaled(OrbitX[i], f);
+    const double x0 = ScaledAbs(OrbitX[i], f);
     if (!StoreFinite(x0, st.TrapPointX)) break;
-    const double y = Scaled(OrbitY[i], f);
+    const double y = ScaledAbs(OrbitY[i], f);
     if (!StoreFinite(y, st.TrapPointY)) break;
     const bool ok = trap.Step(x0, y, 0.0L, [&st](double x0, double y, double& xn, double& yn) {
       xn = ReciprocalTrapX(x0, y);
@@ -309,8 +300,8 @@ void RenderMethod20() {
     });
     if (!ok) break;
   }
-  rec.ResultA = PerLimit(trap.a, rec.MaxIterations);
-  rec.ResultB = PerLimit(trap.b, rec.MaxIterations);
+  rec.ResultA = PerIteration(trap.a, rec.MaxIterations);
+  rec.ResultB = PerIteration(trap.b, rec.MaxIterations);
 }
 
 // "21 Orbit trap": threshold accumulator from entry 0, on the unscaled magnitudes first: an
@@ -341,8 +332,8 @@ void RenderMethod21() {
     });
     if (!ok) break;
   }
-  rec.ResultA = PerLimit(trap.a, rec.MaxIterations);
-  rec.ResultB = PerLimit(trap.b, rec.MaxIterations);
+  rec.ResultA = PerIteration(trap.a, rec.MaxIterations);
+  rec.ResultB = PerIteration(trap.b, rec.MaxIterations);
 }
 
 // "22 Orbit trap"

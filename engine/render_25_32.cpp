@@ -15,33 +15,11 @@ namespace {
 
 using Ext = long double;
 
-inline double Store(Ext v) { return static_cast<double>(v); }
-
-// The scaled point of an entry: |v| * Factor4.
-inline double Scaled(double v, double factor) { return Store(static_cast<Ext>(std::fabs(v)) * factor); }
-
 // A magnitude below Tiny becomes +Tiny.
 inline double FloorMagnitude(double v) { return std::fabs(v) < Tiny ? Tiny : v; }
 
-// k = 1 / MaxIterations of methods 26, 30 and 31; 0 for M = 0 (which the iteration controls
-// accept), where the division would fault.
-inline double InverseLimit() {
-  const int32_t m = FormulaRec->MaxIterations;
-  return m != 0 ? Store(1.0L / m) : 0.0;
-}
-
-// |ln(n + Tiny) + Tiny|: the normaliser of the rescaled-range dimensions.
-inline double LogCountOf(int32_t n) { return Store(std::fabs(logl(static_cast<Ext>(n) + Tiny) + Tiny)); }
-
-// |ln(|range| / ((n + Tiny) * spread))| / logCount.
-inline double RescaledDimension(double range, double spread, int32_t n, double logCount) {
-  return Store(std::fabs(logl(std::fabs(range) / ((static_cast<Ext>(n) + Tiny) * spread))) / logCount);
-}
-
-// sqrt(2 * sum / (n + Tiny) + Tiny): a sum of squares turned into a spread.
-inline double SpreadOf(double sum, int32_t n) {
-  return Store(sqrtl(2 * static_cast<Ext>(sum) / (static_cast<Ext>(n) + Tiny) + Tiny));
-}
+// k = 1 / MaxIterations of methods 26, 30 and 31 (0 for M = 0).
+inline double InverseLimit() { return PerIteration(1.0L, FormulaRec->MaxIterations); }
 
 // ---------------------------------------------------------------------------------------
 // Method 25.
@@ -60,20 +38,6 @@ void SineOrbit() {
   }
 }
 
-// The rescaled-range dimension from what OrbitMean, OrbitStdDev and OrbitMinMax left.
-void RescaledRange() {
-  TOrbitStats& st = OrbitStats;
-  st.DimensionX = 0;
-  st.DimensionY = 0;
-  const int32_t n = FormulaRec->IterationCount;
-  if (n <= 0) return;
-  st.LogCount = LogCountOf(n);
-  if (std::fabs(static_cast<Ext>(st.MaxX) - st.MinX) > Tiny)
-    st.DimensionX = RescaledDimension(st.RangeX, st.SpreadX, n, st.LogCount);
-  if (std::fabs(static_cast<Ext>(st.MaxY) - st.MinY) > Tiny)
-    st.DimensionY = RescaledDimension(st.RangeY, st.SpreadY, n, st.LogCount);
-}
-
 // ---------------------------------------------------------------------------------------
 // Method 26: logarithm of the sums of squares QA, QB of the distance-weighted coordinates.
 void Dimension5() {
@@ -86,8 +50,8 @@ void Dimension5() {
   double minX = st.MinX, maxX = st.MaxX, minY = st.MinY, maxY = st.MaxY;
   double qa = st.DimSumA, qb = st.DimSumB;
   for (int32_t i = 0; i < n; ++i) {
-    const double x = FloorTiny(Cap100(Scaled(OrbitX[i], f)));
-    const double y = FloorTiny(Cap100(Scaled(OrbitY[i], f)));
+    const double x = FloorTiny(Cap100(ScaledAbs(OrbitX[i], f)));
+    const double y = FloorTiny(Cap100(ScaledAbs(OrbitY[i], f)));
     const double p = Store(RoundEven(x) - static_cast<Ext>(x));
     const double q = Store(RoundEven(y) - static_cast<Ext>(y));
     const double r = Store(static_cast<Ext>(p) * p + static_cast<Ext>(q) * q);
@@ -122,10 +86,8 @@ void Dimension6() {
   for (int32_t i = 0; i < n; ++i) {
     double x = Store(static_cast<Ext>(OrbitX[i]) * f);
     double y = Store(static_cast<Ext>(OrbitY[i]) * f);
-    if (std::fabs(x) > 100) x = 100;
-    x = FloorMagnitude(x);
-    if (std::fabs(y) > 100) y = 100;
-    y = FloorMagnitude(y);
+    x = FloorMagnitude(CapMagnitude100(x));
+    y = FloorMagnitude(CapMagnitude100(y));
     x = Store(x - RenderSin(y));
     y = Store(y - RenderSin(x));  // the new x
     const double p = Store((1e-15L + RoundEven(x)) - x);
@@ -281,8 +243,8 @@ struct Dimension11Member {
   static constexpr bool kMinTest = false, kModulusTerm = true, kClampTerm = false, kSpread = true;
   static void Values(int32_t i, double& a, double& b) {
     const double f = FormulaRec->Factor4;
-    const double x = Scaled(OrbitX[i], f);
-    const double y = Scaled(OrbitY[i], f);
+    const double x = ScaledAbs(OrbitX[i], f);
+    const double y = ScaledAbs(OrbitY[i], f);
     const double r = Store(static_cast<Ext>(x) * x + static_cast<Ext>(y) * y);
     a = Store(std::fabs(r / (static_cast<Ext>(x) * x + 1)));
     b = Store(std::fabs(r / (static_cast<Ext>(y) * y + 1)));

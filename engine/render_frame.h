@@ -17,7 +17,9 @@
 //     division by zero, overflow, also a store beyond the double range) leaves its flag
 //     raised; ComputePoint tests the flags once after RenderPoint has returned. So no method
 //     tests flags in its loop and none allocates anything.
-//   - Methods 1 .. 13 yield A = B = 0 when MaxIterations is 0 and they would divide by it.
+//   - MaxIterations = 0, where a method would divide by it, and a trap width (Strands) of 0
+//     or less, where a trap term would divide by zero or a square root would fall below 0,
+//     yield A = B = 0 without a fault, in every method.
 #pragma once
 
 #include <cmath>
@@ -82,12 +84,37 @@ inline long double RenderCos(long double x) { return ExtCos(x); }
 inline double FloorTiny(double v) { return v < Tiny ? Tiny : v; }
 // Cap: a value above 100 becomes 100 (the signed value is compared).
 inline double Cap100(double v) { return v > 100 ? 100.0 : v; }
+// Cap of the magnitude: a value above 100 in magnitude becomes +100.
+inline double CapMagnitude100(double v) { return std::fabs(v) > 100 ? 100.0 : v; }
+// Rounds an extended value to the double it is stored as.
+inline double Store(long double v) { return static_cast<double>(v); }
 // The scaled coordinate |v| * factor (absolute value first), stored as a double.
 inline double ScaledAbs(double v, double factor) {
   return static_cast<long double>(std::fabs(v)) * factor;
 }
 // Nearest integer, halves to even.
 inline double RoundEven(double v) { return std::nearbyint(v); }
+
+// v / M, stored. The iteration controls accept M = 0, where the division would fault: a
+// method that divides by M then yields 0.
+inline double PerIteration(long double v, int32_t maxIterations) {
+  return maxIterations != 0 ? Store(v / maxIterations) : 0.0;
+}
+// |ln(n + Tiny) + Tiny|: the logarithmic normaliser of the rescaled-range dimensions.
+inline double LogCountOf(int32_t n) {
+  return Store(std::fabs(logl(static_cast<long double>(n) + Tiny) + Tiny));
+}
+// |ln(|range| / ((n + Tiny) * spread))| / logCount: the rescaled-range dimension of methods 25,
+// 29 and 32.
+inline double RescaledDimension(double range, double spread, int32_t n, double logCount) {
+  return Store(std::fabs(logl(std::fabs(range) / ((static_cast<long double>(n) + Tiny) * spread))) /
+               logCount);
+}
+// sqrt(2 * sum / (n + Tiny) + Tiny): a sum of squares turned into a spread (twice the
+// variance on purpose; an empty sum gives 1e-12).
+inline double SpreadOf(double sum, int32_t n) {
+  return Store(sqrtl(2 * static_cast<long double>(sum) / (static_cast<long double>(n) + Tiny) + Tiny));
+}
 
 // One point: reset, transform, dispatch. Called by ComputePoint.
 void RenderPoint();
@@ -104,7 +131,8 @@ void TransformInversion(int32_t n);
 void OrbitMean();
 void OrbitStdDev();
 void OrbitMinMax();
-void FractalDimensionOf();
+void FractalDimensionOf();  // method 3: |ln(|1 / q|)|, q = range / ((n + Tiny) * spread) stored
+void RescaledRange();       // method 25: |ln(range / ((n + Tiny) * spread))|, nothing stored
 
 // The render methods. 1 .. 13: render_01_13.cpp; 14 .. 24: render_14_24.cpp;
 // 25 .. 32: render_25_32.cpp.

@@ -1,5 +1,6 @@
-// Orbit statistics of the rescaled-range renders (method 3, and the first three for method 25).
-// Each starts from the values RenderPoint gave OrbitStats for this point.
+// Orbit statistics of the rescaled-range renders (method 3, and the first three for method 25),
+// and the two rescaled-range dimensions built on them. Each starts from the values RenderPoint
+// gave OrbitStats for this point.
 #include "engine_globals.h"
 #include "orbit_buffers.h"
 #include "render_frame.h"
@@ -29,8 +30,8 @@ void OrbitStdDev() {
     s.SpreadX = static_cast<long double>(dx) * dx + s.SpreadX;
     s.SpreadY = static_cast<long double>(dy) * dy + s.SpreadY;
   }
-  s.SpreadX = sqrtl(2 * static_cast<long double>(s.SpreadX) / (static_cast<long double>(n) + Tiny) + Tiny);
-  s.SpreadY = sqrtl(2 * static_cast<long double>(s.SpreadY) / (static_cast<long double>(n) + Tiny) + Tiny);
+  s.SpreadX = SpreadOf(s.SpreadX, n);
+  s.SpreadY = SpreadOf(s.SpreadY, n);
 }
 
 // Extremes and ranges; an empty orbit leaves the start values, so the ranges are -2e24.
@@ -49,22 +50,37 @@ void OrbitMinMax() {
   s.RangeY = static_cast<long double>(s.MaxY) - s.MinY;
 }
 
-// Rescaled-range dimension per coordinate: |ln(1 / q)| / |ln n|, q = range / (n * spread).
-// A coordinate whose extremes coincide keeps 0.
-void FractalDimensionOf() {
+namespace {
+
+// The frame of both rescaled-range dimensions: 0 for an empty orbit and for a coordinate whose
+// extremes coincide; otherwise `dimension` of that coordinate's range and spread.
+template <class Dimension>
+void RescaledRangeFrame(Dimension dimension) {
   TOrbitStats& s = OrbitStats;
   s.DimensionX = 0;
   s.DimensionY = 0;
   const int32_t n = FormulaRec->IterationCount;
   if (n <= 0) return;
-  const long double count = static_cast<long double>(n) + Tiny;
-  s.LogCount = std::fabs(logl(count) + Tiny);
-  if (std::fabs(static_cast<long double>(s.MaxX) - s.MinX) > Tiny) {
-    const double q = std::fabs(s.RangeX) / (count * s.SpreadX);
-    s.DimensionX = std::fabs(logl(std::fabs(1 / static_cast<long double>(q)))) / s.LogCount;
-  }
-  if (std::fabs(static_cast<long double>(s.MaxY) - s.MinY) > Tiny) {
-    const double q = std::fabs(s.RangeY) / (count * s.SpreadY);
-    s.DimensionY = std::fabs(logl(std::fabs(1 / static_cast<long double>(q)))) / s.LogCount;
-  }
+  s.LogCount = LogCountOf(n);
+  if (std::fabs(static_cast<long double>(s.MaxX) - s.MinX) > Tiny)
+    s.DimensionX = dimension(s.RangeX, s.SpreadX, n);
+  if (std::fabs(static_cast<long double>(s.MaxY) - s.MinY) > Tiny)
+    s.DimensionY = dimension(s.RangeY, s.SpreadY, n);
+}
+
+}  // namespace
+
+// Method 3: |ln(|1 / q|)| / |ln n|, with q = range / (n * spread) stored first.
+void FractalDimensionOf() {
+  RescaledRangeFrame([](double range, double spread, int32_t n) {
+    const double q = std::fabs(range) / ((static_cast<long double>(n) + Tiny) * spread);
+    return Store(std::fabs(logl(std::fabs(1 / static_cast<long double>(q)))) / OrbitStats.LogCount);
+  });
+}
+
+// Method 25: |ln(range / (n * spread))| / |ln n| in one expression.
+void RescaledRange() {
+  RescaledRangeFrame([](double range, double spread, int32_t n) {
+    return RescaledDimension(range, spread, n, OrbitStats.LogCount);
+  });
 }

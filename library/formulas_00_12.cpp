@@ -18,7 +18,7 @@ void formula_01(TFormulaVars* v) {
 // 4th order Nova; iterates on the record's z, shifted by 1 in Mandelbrot mode.
 void formula_02(TFormulaVars* v) {
   const TComplex c = v->c;
-  if (v->JuliaMode == 0) v->z = v->z + 1.0;
+  if (MandelbrotMode(v)) v->z = v->z + 1.0;
   TComplex z = v->z;
   RunShapeC(v, z, [&](TComplex& z) {
     const TComplex z2 = z * z;
@@ -34,7 +34,7 @@ void formula_02(TFormulaVars* v) {
 void formula_03(TFormulaVars* v) {
   TComplex z = v->z;
   const TComplex c = v->c;
-  if (v->JuliaMode == 0) v->z = z + 1.0;
+  if (MandelbrotMode(v)) v->z = z + 1.0;
   RunShapeC(v, z, [&](TComplex& z) {
     const TComplex z2 = z * z;
     const TComplex z3 = z * z2;
@@ -46,7 +46,7 @@ void formula_03(TFormulaVars* v) {
 // Mandelbrot mode.
 void formula_04(TFormulaVars* v) {
   const TComplex c = v->c;
-  if (v->JuliaMode == 0) v->z = K(1.0);
+  if (MandelbrotMode(v)) v->z = K(1.0);
   TComplex z = v->z;
   RunShapeC(v, z, [&](TComplex& z) {
     const TComplex z2 = z * z;

@@ -10,12 +10,6 @@
 
 namespace zuvex {
 
-namespace {
-
-inline bool MandelbrotMode(const TFormulaVars* v) { return v->JuliaMode == 0; }
-
-}  // namespace
-
 // c is the sine of the record's c, the same in every step; z starts from z/2 in both modes.
 void formula_13(TFormulaVars* v) {
   TComplex z = v->z;
@@ -159,13 +153,8 @@ void formula_22(TFormulaVars* v) {
   });
 }
 
-// The same start value and step as formula 16.
-void formula_23(TFormulaVars* v) {
-  TComplex z = v->z;
-  const TComplex c = v->c;
-  if (MandelbrotMode(v)) z = -0.5 / z;
-  RunShapeB(v, z, [&](TComplex& z) { z = z - Quotient16(z, c); });
-}
+// The same start value and step as formula 16 (the two expression texts differ only in blanks).
+void formula_23(TFormulaVars* v) { formula_16(v); }
 
 // The first term is (zcos·z)/zsin.
 void formula_24(TFormulaVars* v) {

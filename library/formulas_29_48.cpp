@@ -12,12 +12,6 @@
 
 namespace zuvex {
 
-namespace {
-
-inline bool MandelbrotMode(const TFormulaVars* v) { return v->JuliaMode == 0; }
-
-}  // namespace
-
 // The iterate is the record's z: it is shifted by 1 before the loop (kept even when no step
 // runs) and holds the last iterate on return.
 void formula_29(TFormulaVars* v) {

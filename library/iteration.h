@@ -8,7 +8,7 @@
 //   void formula_37(TFormulaVars* v) {
 //     TComplex z = v->z;
 //     const TComplex c = v->c;
-//     if (v->JuliaMode == 0) z = z + 1.0;
+//     if (MandelbrotMode(v)) z = z + 1.0;
 //     RunShapeC(v, z, [&](TComplex& z) {
 //       const TComplex z2 = z * z, z3 = z * z2, z4 = z2 * z2;
 //       z = z - (z4 - z) / (4.0 * z3 - 1.0) + c;
@@ -33,6 +33,9 @@ namespace zuvex {
 // A step of squared length 1e25 or more has diverged; 1e-24 or less has converged.
 constexpr double DivergedNorm = 1e25;
 constexpr double ConvergedNorm = 1e-24;
+
+// Start values marked for Mandelbrot mode apply only when JuliaMode is 0.
+inline bool MandelbrotMode(const TFormulaVars* v) { return v->JuliaMode == 0; }
 
 // Advances IterationCount and tells whether the loop ends: n := IterationCount,
 // IterationCount := n + 1, end when n >= MaxIterations.

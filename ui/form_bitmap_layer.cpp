@@ -32,16 +32,22 @@ TFormBitmapLayer::TFormBitmapLayer(QWidget* parent) : QWidget(parent, Qt::Tool |
   adjustSize();
   CenterOnScreen(this);
 
-  // Each control only forwards to the main window, which acts on the selected layer. The check
-  // boxes report a change also when the program sets them.
-  auto forward = [](void (TMainForm::*handler)()) {
-    return [handler] {
-      if (MainForm) MainForm->RunCommand([handler] { (MainForm->*handler)(); });
-    };
-  };
-  connect(LayerOpacity, &QSlider::valueChanged, this, forward(&TMainForm::LayerOpacityChange));
-  connect(LayerInterpolate, &QCheckBox::toggled, this, forward(&TMainForm::LayerInterpolateClick));
-  connect(Cropped, &QCheckBox::toggled, this, forward(&TMainForm::CroppedClick));
-  connect(LayerRescale, &QPushButton::clicked, this, forward(&TMainForm::LayerRescaleClick));
-  connect(LayerResetScale, &QPushButton::clicked, this, forward(&TMainForm::LayerResetScaleClick));
+  // The check boxes report a change also when the program sets them.
+  connect(LayerOpacity, &QSlider::valueChanged, this, [this] { LayerOpacityChange(); });
+  connect(LayerInterpolate, &QCheckBox::toggled, this, [this] { LayerInterpolateClick(); });
+  connect(Cropped, &QCheckBox::toggled, this, [this] { CroppedClick(); });
+  connect(LayerRescale, &QPushButton::clicked, this, [this] { LayerRescaleClick(); });
+  connect(LayerResetScale, &QPushButton::clicked, this, [this] { LayerResetScaleClick(); });
 }
+
+namespace {
+void Forward(void (TMainForm::*handler)()) {
+  if (MainForm) MainForm->RunCommand([handler] { (MainForm->*handler)(); });
+}
+}  // namespace
+
+void TFormBitmapLayer::LayerOpacityChange() { Forward(&TMainForm::LayerOpacityChange); }
+void TFormBitmapLayer::LayerInterpolateClick() { Forward(&TMainForm::LayerInterpolateClick); }
+void TFormBitmapLayer::CroppedClick() { Forward(&TMainForm::CroppedClick); }
+void TFormBitmapLayer::LayerRescaleClick() { Forward(&TMainForm::LayerRescaleClick); }
+void TFormBitmapLayer::LayerResetScaleClick() { Forward(&TMainForm::LayerResetScaleClick); }

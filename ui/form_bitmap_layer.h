@@ -18,4 +18,11 @@ class TFormBitmapLayer : public QWidget {
   QCheckBox* Cropped = nullptr;
   QPushButton* LayerRescale = nullptr;
   QPushButton* LayerResetScale = nullptr;
+
+  // Each only forwards to the main window, which acts on the selected layer.
+  void LayerOpacityChange();
+  void LayerInterpolateClick();
+  void CroppedClick();
+  void LayerRescaleClick();
+  void LayerResetScaleClick();
 };

@@ -24,10 +24,15 @@ TFormMagn::TFormMagn(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowSta
   form->addRow("Opacity:", MagnOpacity);
   form->addRow("Rotation:", MagnRotation);
   form->addRow(MagnInterpolate);
-  // The magnifier reads these when it paints: a change only asks the picture to repaint.
-  auto repaint = [] {
-    if (MainForm) MainForm->ImgView->Repaint();
-  };
-  connect(MagnOpacity, &QSlider::valueChanged, this, repaint);
-  connect(MagnRotation, &QSlider::valueChanged, this, repaint);
+  connect(MagnOpacity, &QSlider::valueChanged, this, [this] { MagnOpacityChange(); });
+  connect(MagnRotation, &QSlider::valueChanged, this, [this] { MagnRotationChange(); });
 }
+
+namespace {
+void RepaintPicture() {
+  if (MainForm) MainForm->ImgView->Repaint();
+}
+}  // namespace
+
+void TFormMagn::MagnOpacityChange() { RepaintPicture(); }
+void TFormMagn::MagnRotationChange() { RepaintPicture(); }

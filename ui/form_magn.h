@@ -16,4 +16,9 @@ class TFormMagn : public QWidget {
   QSlider* MagnOpacity = nullptr;
   QSlider* MagnRotation = nullptr;
   QCheckBox* MagnInterpolate = nullptr;
+
+  // The magnifier reads the settings when it paints: a change only asks the main window's
+  // picture to repaint. "Interpolated" has no handler and shows at the next repaint.
+  void MagnOpacityChange();
+  void MagnRotationChange();
 };

@@ -219,6 +219,8 @@ class TMainForm : public QMainWindow, public WindowLink {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // No menu offers the toolbars' visibility with check marks: the Dialogs menu toggles them.
+  QMenu* createPopupMenu() override;
 
  private:
   void CreateMenus();

@@ -23,6 +23,22 @@
 #include "timer.h"
 #include "xy_size_form.h"
 
+namespace {
+
+// A tool window's command: it hides the window when it is visible; otherwise it fills the
+// window from the drawing state and then shows it on top.
+void ToggleToolWindow(QWidget* window, const std::function<void()>& fill = {}) {
+  if (window->isVisible()) {
+    window->hide();
+    return;
+  }
+  if (fill) fill();
+  window->show();
+  window->raise();
+}
+
+}  // namespace
+
 void TMainForm::RenderClick(int method) {
   State.FormulaVars.RenderMethod = method;
   DrawFractal();
@@ -72,40 +88,22 @@ void TMainForm::AbortButtonClick() {
 }
 
 void TMainForm::Formulas1Click() {
-  if (ListForm->isVisible()) {
-    ListForm->hide();
-    return;
-  }
-  ListForm->UpdateListView(State.FormulaVars);
-  ListForm->show();
+  ToggleToolWindow(ListForm, [this] { ListForm->UpdateListView(State.FormulaVars); });
 }
 
 void TMainForm::Parameters1Click() {
-  if (Params1->isVisible()) {
-    Params1->hide();
-    return;
-  }
-  Params1->Fill(State.FormulaVars);
-  Params1->show();
+  ToggleToolWindow(Params1, [this] { Params1->Fill(State.FormulaVars); });
 }
 
 void TMainForm::Colors1Click() {
-  if (ColorForm->isVisible()) {
-    ColorForm->hide();
-    return;
-  }
-  ColorForm->Fill(State.FormulaVars);
-  ColorForm->show();
-  ColorForm->ColorTimer->SetEnabled(true);
+  ToggleToolWindow(ColorForm, [this] {
+    ColorForm->Fill(State.FormulaVars);
+    ColorForm->ColorTimer->SetEnabled(true);
+  });
 }
 
 void TMainForm::XYSizeMenuClick() {
-  if (XYSize1->isVisible()) {
-    XYSize1->hide();
-    return;
-  }
-  XYSize1->SetSize(State.FormulaVars.PicWidth, State.FormulaVars.PicHeight);
-  XYSize1->show();
+  ToggleToolWindow(XYSize1, [this] { XYSize1->SetSize(State.FormulaVars.PicWidth, State.FormulaVars.PicHeight); });
 }
 
 void TMainForm::JPEGOptions1Click() {
@@ -117,22 +115,15 @@ void TMainForm::JPEGOptions1Click() {
   JPGUnit->Fill(JpegQualitySetting, JpegProgressive != 0);
 }
 
-void TMainForm::ScaleImage1Click() { ScaleImage->setVisible(!ScaleImage->isVisible()); }
+void TMainForm::ScaleImage1Click() { ToggleToolWindow(ScaleImage); }
 
-void TMainForm::ZoomMagnificationClick() { FormMagn->setVisible(!FormMagn->isVisible()); }
+void TMainForm::ZoomMagnificationClick() { ToggleToolWindow(FormMagn); }
 
 void TMainForm::TransformationToolbar1Click() { Transformation->setVisible(!Transformation->isVisible()); }
 
 void TMainForm::TopToolbar2Click() { TopToolbar1->setVisible(!TopToolbar1->isVisible()); }
 
-void TMainForm::About1Click() {
-  if (AboutBox->isVisible()) {
-    AboutBox->hide();
-  } else {
-    AboutBox->show();
-    AboutBox->raise();
-  }
-}
+void TMainForm::About1Click() { ToggleToolWindow(AboutBox); }
 
 void TMainForm::Help2Click() {
   // The help page beside the program. It is handed to the browser as one address, so no

@@ -24,6 +24,14 @@ namespace {
 
 BitmapLayer* AsBitmapLayer(ImageLayer* layer) { return dynamic_cast<BitmapLayer*>(layer); }
 
+// A fresh picture: no selection, no layers (the rubber band goes with them), scale 1.
+void ClearLayerStack(TMainForm& form) {
+  form.SelectLayer(nullptr);
+  form.Rubberband = nullptr;
+  form.ImgView->ClearLayers();
+  form.ImgView->SetScale(1.0f);
+}
+
 // The largest bitmap a rescale makes (pixels); more is refused rather than exhausting memory.
 constexpr long long MaxRescalePixels = 64LL * 1024 * 1024;
 
@@ -237,10 +245,7 @@ void TMainForm::mnFileOpenClick() {
 }
 
 void TMainForm::LoadPictureFile(const QString& fileName) {
-  SelectLayer(nullptr);
-  Rubberband = nullptr;
-  ImgView->ClearLayers();
-  ImgView->SetScale(1.0f);
+  ClearLayerStack(*this);
   // The picture keeps its pixels when the file cannot be read. The picture size stays.
   ReadPicture(fileName, ImgView->Bitmap());
   ImgView->UpdateLayout();
@@ -248,10 +253,7 @@ void TMainForm::LoadPictureFile(const QString& fileName) {
 
 void TMainForm::NewBlankImage(int width, int height, uint32_t colour) {
   State.BackgroundColor = colour;
-  SelectLayer(nullptr);
-  Rubberband = nullptr;
-  ImgView->ClearLayers();
-  ImgView->SetScale(1.0f);
+  ClearLayerStack(*this);
   ImgView->Bitmap().SetSize(width, height, colour);
   ImgView->UpdateLayout();
 }

@@ -188,3 +188,6 @@ void TMainForm::CreatePopupMenu() {
   connect(surface, &QWidget::customContextMenuRequested, this,
           [this, surface](const QPoint& pos) { PopupMenu1->popup(surface->mapToGlobal(pos)); });
 }
+
+// A right click on the toolbars or the menu bar opens nothing.
+QMenu* TMainForm::createPopupMenu() { return nullptr; }

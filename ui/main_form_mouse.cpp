@@ -110,13 +110,18 @@ ImageLayer* AddZoomLayer(TMainForm& form, const FloatRect& r) {
   return form.ImgView->AddLayer(std::move(layer));
 }
 
+// Drops the selection and frees the layer that was selected.
+void FreeSelectedLayer(TMainForm& form) {
+  if (ImageLayer* old = form.SelectedLayer) {
+    form.SelectLayer(nullptr);
+    form.ImgView->RemoveLayer(old);
+  }
+}
+
 }  // namespace
 
 ImageLayer* TMainForm::CreateZoomLayerAtPoint() {
-  if (ImageLayer* old = SelectedLayer) {
-    SelectLayer(nullptr);
-    ImgView->RemoveLayer(old);
-  }
+  FreeSelectedLayer(*this);
   ViewportRect = ImgView->ViewportRect();
   const TFormulaVars& v = State.FormulaVars;
   const QPoint p = PicturePixelAt(*ImgView, MousePixel.x(), MousePixel.y());
@@ -127,10 +132,7 @@ ImageLayer* TMainForm::CreateZoomLayerAtPoint() {
 }
 
 ImageLayer* TMainForm::CreateZoomLayerFromRect() {
-  if (ImageLayer* old = SelectedLayer) {
-    SelectLayer(nullptr);
-    ImgView->RemoveLayer(old);
-  }
+  FreeSelectedLayer(*this);
   const FloatRect r{static_cast<float>(ZoomRect.Left), static_cast<float>(ZoomRect.Top),
                     static_cast<float>(ZoomRect.Right), static_cast<float>(ZoomRect.Bottom)};
   return AddZoomLayer(*this, r);

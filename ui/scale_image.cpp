@@ -22,11 +22,14 @@ TScaleImage::TScaleImage(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::Windo
   form->addRow("Scale:", ScaleCombo);
   form->addRow(ImageInterpolate);
 
-  // Both only forward to the main window.
-  connect(ScaleCombo, &QComboBox::editTextChanged, this, [] {
-    if (MainForm) MainForm->RunCommand([] { MainForm->ScaleComboChange(); });
-  });
-  connect(ImageInterpolate, &QCheckBox::toggled, this, [] {
-    if (MainForm) MainForm->RunCommand([] { MainForm->ImageInterpolateClick(); });
-  });
+  connect(ScaleCombo, &QComboBox::editTextChanged, this, [this] { ScaleComboChange(); });
+  connect(ImageInterpolate, &QCheckBox::toggled, this, [this] { ImageInterpolateClick(); });
+}
+
+void TScaleImage::ScaleComboChange() {
+  if (MainForm) MainForm->RunCommand([] { MainForm->ScaleComboChange(); });
+}
+
+void TScaleImage::ImageInterpolateClick() {
+  if (MainForm) MainForm->RunCommand([] { MainForm->ImageInterpolateClick(); });
 }

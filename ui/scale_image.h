@@ -14,4 +14,8 @@ class TScaleImage : public QWidget {
 
   QComboBox* ScaleCombo = nullptr;
   QCheckBox* ImageInterpolate = nullptr;
+
+  // Both only forward to the main window.
+  void ScaleComboChange();
+  void ImageInterpolateClick();
 };

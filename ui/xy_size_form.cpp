@@ -14,12 +14,12 @@ namespace {
 struct Preset {
   const char* name;
   const char* caption;
-  int width, height;
+  void (TXYSize1::*handler)();
 };
 const Preset Presets[6] = {
-    {"N80by60", "80 * 60", 80, 60},       {"N160by120", "160 * 120", 160, 120},
-    {"N320by240", "320 * 240", 320, 240}, {"N640by480", "640 * 480", 640, 480},
-    {"N800by600", "800 * 600", 800, 600}, {"N1024by768", "1024 * 768", 1024, 768},
+    {"N80by60", "80 * 60", &TXYSize1::N80by60Click},       {"N160by120", "160 * 120", &TXYSize1::N160by120Click},
+    {"N320by240", "320 * 240", &TXYSize1::N320by240Click}, {"N640by480", "640 * 480", &TXYSize1::N640by480Click},
+    {"N800by600", "800 * 600", &TXYSize1::N800by600Click}, {"N1024by768", "1024 * 768", &TXYSize1::N1024by768Click},
 };
 
 }  // namespace
@@ -43,8 +43,7 @@ TXYSize1::TXYSize1(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStays
   for (const Preset& p : Presets) {
     QAction* item = size->addAction(p.caption);
     item->setObjectName(p.name);
-    int w = p.width, h = p.height;
-    connect(item, &QAction::triggered, this, [this, w, h] { SetSize(w, h); });
+    connect(item, &QAction::triggered, this, [this, handler = p.handler] { (this->*handler)(); });
   }
   form->setMenuBar(bar);
   form->addRow("Width", SpinWidth);
@@ -58,6 +57,13 @@ void TXYSize1::SetSize(int width, int height) {
   SpinWidth->setValue(width);
   SpinHeight->setValue(height);
 }
+
+void TXYSize1::N80by60Click() { SetSize(80, 60); }
+void TXYSize1::N160by120Click() { SetSize(160, 120); }
+void TXYSize1::N320by240Click() { SetSize(320, 240); }
+void TXYSize1::N640by480Click() { SetSize(640, 480); }
+void TXYSize1::N800by600Click() { SetSize(800, 600); }
+void TXYSize1::N1024by768Click() { SetSize(1024, 768); }
 
 ImageSizeValues TXYSize1::Values() const { return ImageSizeValues{SpinWidth->value(), SpinHeight->value()}; }
 

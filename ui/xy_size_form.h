@@ -25,5 +25,12 @@ class TXYSize1 : public QWidget {
 
   void SetSize(int width, int height);
   ImageSizeValues Values() const;
+  // The presets of the "Size" menu: they only fill the two edits.
+  void N80by60Click();
+  void N160by120Click();
+  void N320by240Click();
+  void N640by480Click();
+  void N800by600Click();
+  void N1024by768Click();
   void ApplyButtonClick();
 };

@@ -221,8 +221,13 @@ TEST_F(DrawTest, FaultInThePerPixelWorkEndsTheDrawingCleanlyWithOneMessage) {
 
   EXPECT_EQ(Calls.size(), 10u);  // nothing after the faulting pixel
   ASSERT_EQ(window.messages.size(), 1u);
-  EXPECT_NE(window.messages[0].find("floating-point fault (division by zero)"), std::string::npos)
+  EXPECT_NE(window.messages[0].find("floating-point fault (division by zero) at pixel 4, 2"),
+            std::string::npos)
       << window.messages[0];
+  // The loop position stays at the faulting pixel: call 10 of pass 0 is (4, 2).
+  EXPECT_EQ(DrawPass, 0);
+  EXPECT_EQ(DrawX, 4);
+  EXPECT_EQ(DrawY, 2);
   EXPECT_EQ(v.c.re, 0.25);
   EXPECT_EQ(v.c.im, 0.5);
   EXPECT_EQ(window.state.DrawIdle, -1);

@@ -58,6 +58,24 @@ TEST_F(DrawTest, ExtentsFollowCentreMagnificationAndAspect) {
   }
 }
 
+// The step is the extent's difference divided by the pixel count, worked in extended
+// precision and rounded once; rounding the difference first gives another last bit here.
+TEST_F(DrawTest, PixelStepIsRoundedOnceFromTheFrozenView) {
+  SetSize(320, 240);
+  v.CenterX = 0.7071;
+  v.CenterY = -0.3;
+  v.Magnification = 3;
+  DrawFractal();
+  const TMainState& s = window.state;
+  const double once = static_cast<double>((static_cast<long double>(s.ViewXMax) - s.ViewXMin) / 320);
+  const double twice = (s.ViewXMax - s.ViewXMin) / 320;
+  ASSERT_NE(once, twice);  // the case tells the two roundings apart
+  EXPECT_EQ(s.ViewStepX, once);
+  EXPECT_EQ(s.ViewStepY,
+            static_cast<double>((static_cast<long double>(s.ViewYMax) - s.ViewYMin) / 240));
+  EXPECT_EQ(Calls[1].z.re, static_cast<double>(4.0L * s.ViewStepX + s.ViewXMin));
+}
+
 // A 1 x 1 picture draws the one point (CenterX - 2/mag, CenterY - 2/mag).
 TEST_F(DrawTest, NearZeroGuardDependsOnMagnificationAbove10) {
   struct Case {

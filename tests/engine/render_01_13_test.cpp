@@ -197,6 +197,9 @@ TEST_F(RenderMethodTest, OrbitCountingEightAndNine) {
   const double v8 = D(std::sin(std::cos(tp * 0.05) + tp * 0.1) + L(0.05));
   const double uBig = D(std::sin(std::cos(tp * 1000.25) + tp * 0.5) + 1000.25L);
   const double vBig = D(std::sin(std::cos(tp * 0.5) + tp * 1000.25) + 0.5L);
+  // Entry (0, 0.5): x floored to 1e-24, u = sin(cos(2pi 1e-24) + 2pi 0.5) + 1e-24 ~ -0.7568;
+  // v = sin(cos(pi) + 2pi 1e-24) + 0.5 ~ -0.3415, above -0.5.
+  const double uNeg = D(std::sin(std::cos(tp * 1e-24) + tp * 0.5) + 1e-24L);
   // 9: u = (x^2 + y^2) x, v = (y^2 + u^2) y.
   const double u9 = D((L(0.2) * L(0.2) + L(0.3) * L(0.3)) * L(0.2));
   const double v9 = D((L(0.3) * L(0.3) + L(u9) * u9) * L(0.3));
@@ -206,16 +209,28 @@ TEST_F(RenderMethodTest, OrbitCountingEightAndNine) {
        3 / ((T(u8, 2) / 10) * 2 + 1), 3 / ((T(v8, 2) / 10) * 2 + 1)},
       {"the angle factor is 6.28318530718, not two pi", 8, {{9, 9}, {1000.25, 0.5}}, 1, 2000, 10,
        3 / ((T(uBig, 2000) / 10) * 2000 + 1), 3 / ((T(vBig, 2000) / 10) * 2000 + 1)},
-      {"S = 0 with negative tested values: a trap of width 0 catches nothing", 8,
-       {{9, 9}, {0, 0.5}}, 1, 0, 10, 3, 3},
+      // A trap of width 0: a negative tested value would divide by zero, so the point yields
+      // 0; with no negative value nothing is trapped and the final step gives 3 / (0 + 1).
+      {"S = 0 with a negative tested value: 0 instead of a division by zero", 8,
+       {{9, 9}, {0, 0.5}}, 1, 0, 10, 0, 0},
+      {"S = 0, the negative value only in v", 8, {{9, 9}, {0.75, 0}}, 1, 0, 10, 0, 0},
+      {"S = 0 with no negative tested value: nothing trapped", 8, {{9, 9}, {0.25, 0.25}}, 1, 0,
+       10, 3, 3},
+      {"S < 0: a value below S adds its term, nothing divides by zero", 8, {{9, 9}, {0, 0.5}}, 1,
+       -0.5, 10, 3 / ((T(uNeg, -0.5) / 10) * L(-0.5) + 1), 3},
       {"n = 0", 9, {}, 1, 0.15, 10, 3, 3},
       {"u = 0.026 and v from that u, both trapped", 9, {{0.2, 0.3}}, 1, 0.15, 10,
        3 / ((T(u9, 0.15) / 10) * L(0.15) + 1), 3 / ((T(v9, 0.15) / 10) * L(0.15) + 1)},
       {"M = 0: 0 instead of 0 / 0", 9, {{0.2, 0.3}}, 1, 0.15, 0, 0, 0},
   };
   for (const Case& k : cases) Check(k);
-  // The S = 0 case really has negative tested values.
-  EXPECT_LT(std::sin(std::cos(tp * 1e-24) + tp * 0.5) + 1e-24, 0.0L);
+  // The S = 0 cases really have negative tested values, and the S < 0 case traps only u.
+  EXPECT_LT(uNeg, -0.5);
+  EXPECT_GT(D(std::sin(std::cos(tp * 0.5) + tp * 1e-24) + 0.5L), -0.5);
+  EXPECT_GT(D(std::sin(std::cos(tp * 0.25) + tp * 0.25) + 0.25L), 0.0);
+  // Entry (0.75, 0): u = sin(cos(1.5 pi)) + 0.75 > 0, v = sin(1 + 1.5 pi) ~ -0.54.
+  EXPECT_GT(D(std::sin(std::cos(tp * 0.75) + tp * 1e-24) + 0.75L), 0.0);
+  EXPECT_LT(D(std::sin(std::cos(tp * 1e-24) + tp * 0.75) + 1e-24L), 0.0);
 }
 
 TEST_F(RenderMethodTest, OrbitCountingTenAndEleven) {

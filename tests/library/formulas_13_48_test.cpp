@@ -36,6 +36,31 @@ std::string Name(int formula, bool julia) {
   return "formula " + std::to_string(formula) + (julia ? " in Julia mode" : " in Mandelbrot mode");
 }
 
+// A record's c with a part beyond ±50 and the same c with that part limited.
+struct LimitedCPair {
+  int formula;
+  TComplex beyond, limited;
+};
+
+// In both modes the c beyond the limit gives, bit for bit, the count and orbit of the limited c
+// (entries 0 to S; an entry no call wrote keeps its guard value in both), and the record's c
+// keeps its value.
+void ExpectFormedFromTheLimitedC(const std::vector<LimitedCPair>& pairs) {
+  for (const LimitedCPair& p : pairs) {
+    for (bool julia : {kMandelbrot, kJulia}) {
+      const std::string what = Name(p.formula, julia);
+      GuardedCall beyond(p.formula, julia, {0.4, 0.3}, p.beyond, 30);
+      GuardedCall limited(p.formula, julia, {0.4, 0.3}, p.limited, 30);
+      beyond.Run();
+      limited.Run();
+      EXPECT_EQ(beyond.Count(), limited.Count()) << what;
+      for (int k = 0; k <= limited.Count(); ++k)
+        EXPECT_TRUE(GuardedCall::SameBits(beyond.Entry(k), limited.Entry(k))) << what << ", entry " << k;
+      ExpectExact(beyond.Record().c, p.beyond, what + ", record's c");
+    }
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Formulas 13 to 28 (the last iterate goes back into the record's z)
 // ---------------------------------------------------------------------------------------------
@@ -269,27 +294,10 @@ TEST(Formulas13To28, StartValuesThatForgetThePoint) {
 // Formulas 13, 25 and 26 form their c from the record's c with each part limited to ±50; the
 // record's c keeps its value. A c beyond the limit behaves exactly as the limited c.
 TEST(Formulas13To28, WorkingCIsFormedFromTheLimitedParts) {
-  struct Pair {
-    int formula;
-    TComplex beyond, limited;
-  };
-  const std::vector<Pair> pairs = {
+  ExpectFormedFromTheLimitedC({
       {13, {-70, 0.3}, {-50, 0.3}}, {13, {0.4, -90}, {0.4, -50}}, {25, {0.2, 60}, {0.2, 50}},
       {25, {-80, 0.3}, {-50, 0.3}}, {26, {0.2, 60}, {0.2, 50}},   {26, {-80, 0.3}, {-50, 0.3}},
-  };
-  for (const Pair& p : pairs) {
-    for (bool julia : {kMandelbrot, kJulia}) {
-      const std::string what = Name(p.formula, julia);
-      GuardedCall beyond(p.formula, julia, {0.4, 0.3}, p.beyond, 30);
-      GuardedCall limited(p.formula, julia, {0.4, 0.3}, p.limited, 30);
-      beyond.Run();
-      limited.Run();
-      EXPECT_EQ(beyond.Count(), limited.Count()) << what;
-      for (int k = 0; k <= limited.Count(); ++k)
-        EXPECT_TRUE(GuardedCall::SameBits(beyond.Entry(k), limited.Entry(k))) << what << ", entry " << k;
-      ExpectExact(beyond.Record().c, p.beyond, what + ", record's c");
-    }
-  }
+  });
 }
 
 // Formulas 16 and 23 compute the same thing.
@@ -544,27 +552,10 @@ TEST(Formulas29To48, WorkingCIsFormedFromTheLimitedParts) {
   ExpectNear(first.Entry(0), {0.2 + std::exp(0.2) * std::cos(50.0), 50 + std::exp(0.2) * std::sin(50.0)}, "formula 32");
   ExpectExact(first.Record().c, {0.2, 60}, "record's c");
 
-  struct Pair {
-    int formula;
-    TComplex beyond, limited;
-  };
-  const std::vector<Pair> pairs = {
+  ExpectFormedFromTheLimitedC({
       {32, {0.2, 60}, {0.2, 50}}, {32, {-80, -0.3}, {-50, -0.3}}, {42, {0.2, -70}, {0.2, -50}},
       {42, {55, 0.3}, {50, 0.3}}, {43, {0.2, 60}, {0.2, 50}},     {43, {-80, 0.3}, {-50, 0.3}},
-  };
-  for (const Pair& p : pairs) {
-    for (bool julia : {kMandelbrot, kJulia}) {
-      const std::string what = Name(p.formula, julia);
-      GuardedCall beyond(p.formula, julia, {0.4, 0.3}, p.beyond, 30);
-      GuardedCall limited(p.formula, julia, {0.4, 0.3}, p.limited, 30);
-      beyond.Run();
-      limited.Run();
-      EXPECT_EQ(beyond.Count(), limited.Count()) << what;
-      for (int k = 0; k < limited.Count(); ++k)
-        EXPECT_TRUE(GuardedCall::SameBits(beyond.Entry(k), limited.Entry(k))) << what << ", entry " << k;
-      ExpectExact(beyond.Record().c, p.beyond, what + ", record's c");
-    }
-  }
+  });
 }
 
 // Formulas 46 and 47 differ only in w: from z = 0 both give -c; from z = 1, c = 0.5 they give

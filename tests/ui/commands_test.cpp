@@ -1,6 +1,9 @@
 // The commands of the menus and toolbars, SyncControls, the tool-window toggles and the stop
 // commands.
 #include <QAction>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <cmath>
 #include <QCheckBox>
 #include <QLabel>
@@ -18,6 +21,7 @@
 #include "draw_fractal.h"
 #include "number_format.h"
 #include "form_magn.h"
+#include "hints.h"
 #include "jpg_unit.h"
 #include "list_form.h"
 #include "params_form.h"
@@ -67,6 +71,13 @@ class UrlCatcher : public QObject {
  public slots:
   void Open(const QUrl& url) { urls.append(url); }
 };
+
+// A menu as "Title: caption|caption|-|caption" (a dash for each separator line).
+QString MenuText(const QMenu* menu) {
+  QStringList items;
+  for (const QAction* a : menu->actions()) items.append(a->isSeparator() ? QString("-") : a->text());
+  return menu->title() + ": " + items.join('|');
+}
 
 }  // namespace
 
@@ -125,6 +136,93 @@ class CommandsTest : public QObject {
     // Triggering the checked item again keeps its mark.
     Item(item.toLatin1().constData())->trigger();
     QVERIFY(Item(item.toLatin1().constData())->isChecked());
+  }
+
+  void MenusCarryTheirCaptionsInOrderWithoutShortcuts() {
+    auto* f = Recorder();
+    QStringList render1, render2;
+    const char* const renderCaptions[33] = {
+        nullptr, "01.) Last Values", "02.) Stalks Orbit Trap", "03.) Fractal Dimension", "04.) Triangle Equality",
+        "05.) Bubbles Orbit Trap", "06.) Bubbles Orbit Trap II", "07.) Stalks Orbit Trap II",
+        "08 Orbit Counting - sine", "09 Orbit Counting - sine", "10 Orbit Counting - sine",
+        "11 Orbit Counting - sine", "12 Orbit Counting - sine", "13 Orbit Counting - sine", "14 Gaussian",
+        "15 Gaussian submenu1", "16 Gaussian submenu2", "17 Gaussian submenu3", "18 Orbit trap", "19 Orbit trap",
+        "20 Orbit trap", "21 Orbit trap", "22 Orbit trap", "23 Gaussian2", "24 Gaussian3", "25 transform1",
+        "26 dimension5", "27 dimension6", "28 Log counting", "29 dimension8", "30 dimension9", "31 dimension10",
+        "32 dimension11"};
+    for (int m = 1; m <= 32; ++m) (m <= 17 ? render1 : render2).append(renderCaptions[m]);
+    const QStringList expected = {
+        "File: New...|Open...|Save To File|Load From Parameter File|-|Exit",
+        "Layers: New Bitmap Layer|New Bitmap Layer with Alpha Channel|-|Flatten Layers|-|Bring to Front|"
+        "Send to Back|-|Up One Level|Down one Level|Scaled|-|Delete",
+        "Render1: " + render1.join('|'),
+        "Render2: " + render2.join('|'),
+        "Blend: 01|02|03|04|05|06",
+        "RGB: 01|02|03|04|05|06",
+        "Transform: 00) None|01) Swirly|02) Sine|03) Complex Sine|04) Inversion",
+        "Image: Zoom|Stop Drawing|Inverse Formula|Julia Mode|Draw|-|Normal|Rotate 90|Mirror and Rotate|Mirror",
+        "Size: 80 x 60|160 x 120|256 x 256|320 x 240|640 x 480|800 x 600|-|Custom",
+        "Dialogs: Formulas|Fractal Parameters|Coloring Parameters|XY Size|JPEG Options|Scale Image|"
+        "Zoom Magnification|Transformation Toolbar|Side Toolbar",
+        "Help: Help|About",
+    };
+    QStringList menus;
+    for (QAction* a : f->menuBar()->actions()) menus.append(MenuText(a->menu()));
+    QCOMPARE(menus, expected);
+    // The names the items go by.
+    QCOMPARE(Item("Render211")->text(), QString("21 Orbit trap"));
+    QCOMPARE(f->Render[21], Item("Render211"));
+    QCOMPARE(f->menuBar()->actions()[3]->menu()->objectName(), QString("Render21"));
+    QCOMPARE(MenuText(f->PopupMenu1), QString(": Zoom In|Clear Rectangle|Julia Formula|Inverse Formula|"
+                                              "Stop Drawing|-|Flatten Layers|Delete Layer"));
+    // No item has a keyboard shortcut; only the families, the two switches of the state and
+    // "Scaled" carry check marks (no window's or toolbar's visibility does).
+    QStringList checkable;
+    for (QAction* a : f->findChildren<QAction*>()) {
+      QVERIFY2(a->shortcut().isEmpty(), qPrintable(a->text()));
+      if (a->isCheckable() && !a->objectName().isEmpty()) checkable.append(a->objectName());
+    }
+    checkable.sort();
+    QStringList families = {"InsideOut1", "InsideOut2", "JuliaMode1", "JuliaMode2", "mnScaled"};
+    for (int m = 1; m <= 32; ++m) families.append(f->Render[m]->objectName());
+    for (int m = 1; m <= 6; ++m) families << QString("Blend0%1").arg(m) << QString("RGB0%1").arg(m);
+    for (int m = 0; m <= 4; ++m) families.append(QString("Transform0%1").arg(m));
+    for (int m = 0; m <= 3; ++m) families.append(QString("Rotate0%1").arg(m));
+    families.sort();
+    QCOMPARE(checkable, families);
+  }
+
+  void RightClickOnTheToolbarsOpensNoMenu() {
+    auto* f = Recorder();
+    for (QWidget* target : {static_cast<QWidget*>(f->Transformation), static_cast<QWidget*>(f->TopToolbar1),
+                            static_cast<QWidget*>(f->menuBar())}) {
+      QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(2, 2), target->mapToGlobal(QPoint(2, 2)));
+      QCoreApplication::sendEvent(target, &click);
+      QWidget* popup = QApplication::activePopupWidget();
+      if (popup) popup->close();
+      QVERIFY2(!popup, qPrintable(target->objectName()));
+    }
+  }
+
+  void SideToolbarButtonsInOrderWithTheirHints() {
+    auto* f = Recorder();
+    QStringList shown;
+    for (QAction* a : f->TopToolbar1->actions()) {
+      if (a->isSeparator()) {
+        shown.append("-");
+      } else if (QWidget* w = f->TopToolbar1->widgetForAction(a)) {
+        shown.append(w->objectName() + "=" + Hint(w));
+      }
+    }
+    QCOMPARE(shown.join('|'),
+             QString("LoadParameterFile=Parameter file|OpenBtn=Open|SaveBtn=Save|-|FormulaButtom=Show Formulas|"
+                     "ColorsButton=Color parameters|ParamsButton=Parameters|XYSizeButton=XY Size|"
+                     "ZoomButton1=Zoom Rectangle Magnifier|JuliaButton=Julia Mode|-|AbortButton=Stop Drawing|"
+                     "ResetButton=Reset Coordinates|-|HelpButton=About"));
+    QCOMPARE(f->JuliaButton->text(), QString("J"));
+    QCOMPARE(Hint(f->MagnMagnification), QString("Zoom Magnifier"));
+    QCOMPARE(f->MagnMagnification->minimum(), 0);
+    QCOMPARE(f->MagnMagnification->maximum(), 50);
   }
 
   void GroupButtonsPushThemselvesAndRunTheirCommand() {

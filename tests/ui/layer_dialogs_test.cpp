@@ -1,21 +1,35 @@
 // The windows that serve the picture and its layers: the RGBA loader (its pictures, the grey
-// alpha picture, the 32-bit float scale steps), "New Image", "Image Properties" and "Bitmap
-// Layer" as they are built.
+// alpha picture, the 32-bit float scale steps), "New Image", "Image Properties", "Bitmap
+// Layer" and the magnifier's window as they are built.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "form_bitmap_layer.h"
+#include "form_magn.h"
+#include "main_form.h"
 #include "new_image_form.h"
 #include "picture_file.h"
 #include "rgba_loader_form.h"
 #include "scale_image.h"
 #include "ui_test_support.h"
+
+// Counts the paints of a widget.
+class PaintCounter : public QObject {
+ public:
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
 
 class LayerDialogsTest : public QObject {
   Q_OBJECT
@@ -135,6 +149,45 @@ class LayerDialogsTest : public QObject {
     QCOMPARE(b->LayerOpacity->maximum(), 255);
     QCOMPARE(b->LayerRescale->text(), QString("Rescale"));
     QCOMPARE(b->LayerResetScale->text(), QString("Scale to 100%"));
+  }
+
+  void TheMagnifierWindowRepaintsOnRotationAndOpacityOnly() {
+    TFormMagn* m = FormMagn;
+    QCOMPARE(m->windowTitle(), QString("Mangnifier Properties"));
+    QVERIFY(m->windowFlags() & Qt::WindowStaysOnTopHint);
+    QCOMPARE(m->MagnOpacity->minimum(), 0);
+    QCOMPARE(m->MagnOpacity->maximum(), 255);
+    QCOMPARE(m->MagnOpacity->value(), 255);
+    QCOMPARE(m->MagnRotation->minimum(), -180);
+    QCOMPARE(m->MagnRotation->maximum(), 180);
+    QCOMPARE(m->MagnRotation->value(), 0);
+    QCOMPARE(m->MagnInterpolate->text(), QString("Interpolated"));
+    QVERIFY(!m->MagnInterpolate->isChecked());
+
+    // A change of rotation or opacity repaints the picture at once; "Interpolated" waits for
+    // the next repaint.
+    QWidget* picture = MainForm->ImgView->viewport();
+    MainForm->show();
+    QVERIFY(QTest::qWaitForWindowExposed(MainForm));
+    PaintCounter counter;
+    picture->installEventFilter(&counter);
+    auto paintsAfter = [&](const std::function<void()>& change) {
+      QCoreApplication::processEvents();
+      counter.paints = 0;
+      change();
+      QCoreApplication::processEvents();
+      return counter.paints;
+    };
+    QVERIFY(paintsAfter([m] { m->MagnRotation->setValue(30); }) > 0);
+    QVERIFY(paintsAfter([m] { m->MagnOpacity->setValue(100); }) > 0);
+    QCOMPARE(paintsAfter([m] { m->MagnInterpolate->setChecked(true); }), 0);
+    QVERIFY(paintsAfter([m] { m->MagnOpacityChange(); }) > 0);  // the named handlers do the same
+    QCOMPARE(paintsAfter([] {}), 0);
+    picture->removeEventFilter(&counter);
+    m->MagnInterpolate->setChecked(false);
+    m->MagnOpacity->setValue(255);
+    m->MagnRotation->setValue(0);
+    MainForm->hide();
   }
 };
 

@@ -227,6 +227,22 @@ class ParamsWindowsTest : public QObject {
     QVERIFY(!XYSize1->isVisible());
   }
 
+  void XYSizePresetHandlersFillTheEdits() {
+    struct Preset {
+      void (TXYSize1::*click)();
+      int width, height;
+    };
+    const Preset presets[] = {{&TXYSize1::N80by60Click, 80, 60},     {&TXYSize1::N160by120Click, 160, 120},
+                              {&TXYSize1::N320by240Click, 320, 240}, {&TXYSize1::N640by480Click, 640, 480},
+                              {&TXYSize1::N800by600Click, 800, 600}, {&TXYSize1::N1024by768Click, 1024, 768}};
+    XYSize1->SetSize(1, 1);
+    for (const Preset& p : presets) {
+      (XYSize1->*p.click)();
+      QCOMPARE(XYSize1->SpinWidth->value(), p.width);
+      QCOMPARE(XYSize1->SpinHeight->value(), p.height);
+    }
+  }
+
   void XYSizeApplyTakesTheTypedSizeAndDraws() {
     auto* f = Recorder();
     f->XYSizeMenuClick();

@@ -153,6 +153,35 @@ class StartupTest : public QObject {
     QVERIFY(!f->ZoomButton1->isEnabled());
   }
 
+  void StartTimerShowsTheSplashAgainOnlyWhileTheSplashTimerRuns() {
+    auto* f = Recorder();
+    // A title that the start-or-load routine ignores keeps these runs from drawing.
+    f->SetTitle("IDLE");
+    AboutBox->hide();
+    f->Timer1Timer();
+    QVERIFY(AboutBox->isVisible());
+    QVERIFY(!f->Timer1->Enabled());
+    QVERIFY(f->Timer2->Enabled());
+    // Once the splash has ended, a later start (a parameter-file load) leaves the box hidden.
+    f->Timer2Timer();
+    QVERIFY(!AboutBox->isVisible());
+    QVERIFY(!f->Timer2->Enabled());
+    f->Timer1->SetEnabled(true);
+    f->Timer1Timer();
+    QVERIFY(!AboutBox->isVisible());
+    QVERIFY(!f->Timer1->Enabled());
+    QCOMPARE(f->Drawings(), 0);
+  }
+
+  void TimersHaveTheirIntervals() {
+    const TMainForm& f = *MainForm;
+    QCOMPARE(f.Timer1->Interval(), 500);
+    QCOMPARE(f.Timer2->Interval(), 1000);
+    QCOMPARE(f.Timer3UpdateFractal->Interval(), 1000);
+    QCOMPARE(f.Timer4->Interval(), 2000);
+    QCOMPARE(f.Timer5->Interval(), 2000);
+  }
+
   void ProgressTimerShowsBusyWithThePercentageLeft() {
     auto* f = Recorder();
     QVERIFY(QTest::qWaitFor([f] { return f->State.DrawingDone != 0; }, 5000));
