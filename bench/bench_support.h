@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "binding.h"
 #include "bitmap32.h"
 #include "compute_point.h"
 #include "engine_globals.h"
@@ -39,6 +40,15 @@ class BenchWindow : public WindowLink {
   void SetTitle(const std::string& t) override { title = t; }
   std::string Caption() const override { return caption; }
   void SetCaption(const std::string& c) override { caption = c; }
+
+  // Makes this the engine's window and binds the formula library beside the program.
+  bool AttachAndBind() {
+    AttachWindow(&state, this);
+    LoadFormulaLibrary(&state.FormulaVars);
+    if (FormulaBound()) return true;
+    std::fprintf(stderr, "formula library not bound\n");
+    return false;
+  }
 };
 
 struct PointRun {

@@ -13,6 +13,7 @@
 
 #include "exports.h"
 #include "formula_record.h"
+#include "start_view.h"
 
 namespace {
 
@@ -21,21 +22,7 @@ constexpr int Height = 768;
 constexpr int32_t Limit = 1000;
 constexpr int32_t StartBailout = 1000000000;
 
-// The start view (centre 0, magnification 1) as the drawing loop computes it for this size.
-struct View {
-  double xmin, ymin, stepx, stepy;
-};
-View StartView() {
-  const double half = 2.0 / 1.0;
-  const double ax = (1.0 - double(Width) / Height) / 2.0 + double(Width) / Height;
-  const double ay = (1.0 - double(Height) / Width) / 2.0 + double(Height) / Width;
-  const double xmax = half + (half * ax - half);
-  const double ymax = half + (half * ay - half);
-  return {-xmax, -ymax, 2.0 * xmax / Width, 2.0 * ymax / Height};
-}
-
-// The near-zero guard at magnification 1.
-double Guard(double v) { return (v > -0.001 && v < 0.001) ? 0.001 : v; }
+using View = StartViewGrid;
 
 TComplex Pixel(const View& view, int x, int y) {
   return {Guard(x * view.stepx + view.xmin), Guard(y * view.stepy + view.ymin)};
@@ -102,7 +89,7 @@ void Time(const char* what, int repetitions, F run) {
 
 int main(int argc, char** argv) {
   const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1;
-  const View view = StartView();
+  const View view = StartView(Width, Height);
   std::printf("formula 0, %d x %d, start view, limit %d, best of %d\n", Width, Height, Limit, repetitions);
   Time("_formula", repetitions, [&] { return ThroughLibrary(view); });
   Time("plain loop", repetitions, [&] { return PlainLoop(view); });

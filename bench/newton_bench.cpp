@@ -12,27 +12,14 @@
 #include "exports.h"
 #include "fp_faults.h"
 #include "formula_record.h"
+#include "start_view.h"
 
 namespace {
 
 constexpr int Width = 640;
 constexpr int Height = 480;
 
-// The start view (centre 0, magnification 1) as the drawing loop computes it for this size.
-struct View {
-  double xmin, ymin, stepx, stepy;
-};
-View StartView() {
-  const double half = 2.0;
-  const double ax = (1.0 - double(Width) / Height) / 2.0 + double(Width) / Height;
-  const double ay = (1.0 - double(Height) / Width) / 2.0 + double(Height) / Width;
-  const double xmax = half + (half * ax - half);
-  const double ymax = half + (half * ay - half);
-  return {-xmax, -ymax, 2.0 * xmax / Width, 2.0 * ymax / Height};
-}
-
-// The near-zero guard at magnification 1.
-double Guard(double v) { return (v > -0.001 && v < 0.001) ? 0.001 : v; }
+using View = StartViewGrid;
 
 struct Run {
   int64_t steps;
@@ -66,7 +53,7 @@ Run Picture(int32_t formula, int32_t limit, const View& view) {
 
 int main(int argc, char** argv) {
   const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
-  const View view = StartView();
+  const View view = StartView(Width, Height);
   std::printf("%dx%d, Mandelbrot mode, best of %d\n", Width, Height, repetitions);
   std::printf("%8s %6s %12s %10s %14s %10s\n", "formula", "limit", "steps", "ms", "steps/s", "ns/step");
   for (int32_t formula : {13, 20, 30, 42}) {

@@ -24,13 +24,8 @@ struct Setting {
 int main(int argc, char** argv) {
   const double seconds = argc > 1 ? std::atof(argv[1]) : 2.0;
   BenchWindow window;
-  AttachWindow(&window.state, &window);
+  if (!window.AttachAndBind()) return 1;
   TFormulaVars& v = window.state.FormulaVars;
-  LoadFormulaLibrary(&v);
-  if (!FormulaBound()) {
-    std::fprintf(stderr, "formula library not bound\n");
-    return 1;
-  }
   const Setting settings[] = {{0, 1, 32}, {0, 1, 1000}, {1, 3, 32}, {1, 3, 1000}};
   std::printf("%-9s %-7s %-8s %14s %12s\n", "formula", "render", "maxiter", "points/s", "us/point");
   for (const Setting& s : settings) {

@@ -26,13 +26,8 @@ struct Setting {
 int main(int argc, char** argv) {
   const double seconds = argc > 1 ? std::atof(argv[1]) : 2.0;
   BenchWindow window;
-  AttachWindow(&window.state, &window);
+  if (!window.AttachAndBind()) return 1;
   TFormulaVars& v = window.state.FormulaVars;
-  LoadFormulaLibrary(&v);
-  if (!FormulaBound()) {
-    std::fprintf(stderr, "formula library not bound\n");
-    return 1;
-  }
   v.FormulaIndex = 1;
   const Setting settings[] = {
       {"no render method", 0, 0, 256},    {"19 orbit trap", 19, 0, 256},

@@ -51,6 +51,12 @@ class RenderTest : public ::testing::Test {
   }
 };
 
+// |actual - expected| <= rel * |expected| (exact when expected is 0).
+inline ::testing::AssertionResult NearRel(double actual, long double expected, double rel) {
+  if (std::fabs(actual - expected) <= rel * std::fabs(expected)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "actual " << actual << " expected " << static_cast<double>(expected);
+}
+
 // |actual - expected| within a few units in the last place of the expected value (exact when
 // the expected value is 0).
 inline ::testing::AssertionResult Close(double actual, long double expected, double ulps = 8) {

@@ -15,12 +15,6 @@ namespace {
 using Entries = std::vector<std::pair<double, double>>;
 using L = long double;
 
-// |actual - expected| <= rel * |expected| (exact when expected is 0).
-::testing::AssertionResult NearRel(double actual, long double expected, double rel) {
-  if (std::fabs(actual - expected) <= rel * std::fabs(expected)) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "actual " << actual << " expected " << static_cast<double>(expected);
-}
-
 struct Case {
   const char* what;
   int32_t method;

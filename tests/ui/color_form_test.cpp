@@ -31,14 +31,6 @@ CountingMainForm* Counter() { return static_cast<CountingMainForm*>(MainForm); }
 // Recolourings so far: synchronisations that did not start a drawing.
 int Recolourings() { return static_cast<int>(Counter()->syncs.size()) - Counter()->Drawings(); }
 
-quint64 PictureSum() {
-  const Bitmap32& b = MainForm->ViewBitmap();
-  quint64 sum = 0;
-  for (int y = 0; y < b.Height(); ++y)
-    for (int x = 0; x < b.Width(); ++x) sum = sum * 1000003u + b.Pixel(x, y);
-  return sum;
-}
-
 struct Channel {
   const char* name;
   FloatSpinEdit* start;

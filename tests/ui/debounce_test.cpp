@@ -7,19 +7,6 @@
 #include "timer.h"
 #include "ui_test_support.h"
 
-namespace {
-
-// A checksum of the picture, to see whether it was recoloured.
-quint64 PictureSum() {
-  const Bitmap32& b = MainForm->ViewBitmap();
-  quint64 sum = 0;
-  for (int y = 0; y < b.Height(); ++y)
-    for (int x = 0; x < b.Width(); ++x) sum = sum * 1000003u + b.Pixel(x, y);
-  return sum;
-}
-
-}  // namespace
-
 class DebounceTest : public QObject {
   Q_OBJECT
 

@@ -18,14 +18,6 @@
 
 namespace {
 
-quint64 PictureSum() {
-  const Bitmap32& b = MainForm->ViewBitmap();
-  quint64 sum = 0;
-  for (int y = 0; y < b.Height(); ++y)
-    for (int x = 0; x < b.Width(); ++x) sum = sum * 1000003u + b.Pixel(x, y);
-  return sum;
-}
-
 QTableWidget* List() { return ListForm->ListView1; }
 
 QList<int> CheckedLines() {

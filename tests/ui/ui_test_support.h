@@ -53,6 +53,15 @@ inline void CreateRecordingWindows() {
 }
 
 // Creates the windows and lets the start timer draw the first picture.
+// A checksum of the picture, to see whether it was drawn or recoloured.
+inline quint64 PictureSum() {
+  const Bitmap32& b = MainForm->ViewBitmap();
+  quint64 sum = 0;
+  for (int y = 0; y < b.Height(); ++y)
+    for (int x = 0; x < b.Width(); ++x) sum = sum * 1000003u + b.Pixel(x, y);
+  return sum;
+}
+
 inline bool CreateWindowsAndWaitForFirstPicture(int timeoutMs = 10000) {
   CreateRecordingWindows();
   return QTest::qWaitFor([] { return MainForm->State.DrawingDone != 0 && MainForm->State.Busy == 0; }, timeoutMs);
