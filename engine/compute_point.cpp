@@ -19,7 +19,6 @@ bool ComputePoint() {
   if (v.MaxIterations > MaxIterationLimit) v.MaxIterations = MaxIterationLimit;
   ClearOrbit(v.MaxIterations);
 
-  const TComplex savedC = v.c;
   const TComplex c = v.c;
   const TComplex z = v.z;
   switch (MainState->Rotation) {
@@ -40,7 +39,7 @@ bool ComputePoint() {
   }
 
   CallFormula();
-  v.c = savedC;  // undoes the rotation and whatever the library did to c
+  v.c = c;  // undoes the rotation and whatever the library did to c
 
   RenderPoint();
   // The library and the render code left their values in the record and the orbit.

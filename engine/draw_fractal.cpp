@@ -180,10 +180,13 @@ inline bool DrawPixel(TMainState& s, double& remaining, double total) {
 
 }  // namespace
 
-const char* RaisedFaultName() {
-  if (std::fetestexcept(FE_INVALID)) return "invalid operation";
-  if (std::fetestexcept(FE_DIVBYZERO)) return "division by zero";
-  return "overflow";
+std::string FaultMessage(const char* what, int32_t x, int32_t y) {
+  const char* fault = std::fetestexcept(FE_INVALID)     ? "invalid operation"
+                      : std::fetestexcept(FE_DIVBYZERO) ? "division by zero"
+                                                        : "overflow";
+  char text[200];
+  std::snprintf(text, sizeof text, "%s stopped: floating-point fault (%s) at pixel %d, %d", what, fault, x, y);
+  return text;
 }
 
 void ComputeViewExtents(TMainState& state) {
@@ -308,9 +311,7 @@ void DrawFractal() {
   }
   // A fault ends the drawing at the faulting pixel (ComputePoint has restored c); the window
   // is idle again before the message is shown.
-  char text[200];
-  std::snprintf(text, sizeof text, "Drawing stopped: floating-point fault (%s) at pixel %d, %d",
-                RaisedFaultName(), DrawX, DrawY);
+  const std::string text = FaultMessage("Drawing", DrawX, DrawY);
   ClearFaults();
   EndDrawing(s);
   Window->ShowMessage(text);

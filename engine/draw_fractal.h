@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "main_state.h"
 
@@ -30,7 +31,6 @@ void ApplyImageSize();
 // Magnification.
 void ComputeViewExtents(TMainState& state);
 
-
-// The kind of the floating-point fault whose flag is raised ("invalid operation", "division
-// by zero" or "overflow"), for the messages that end a drawing or a recolouring.
-const char* RaisedFaultName();
+// The message of a floating-point fault that ended `what` ("Drawing", "Recolouring") at
+// pixel (x, y), naming the raised fault.
+std::string FaultMessage(const char* what, int32_t x, int32_t y);

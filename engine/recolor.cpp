@@ -1,7 +1,5 @@
 #include "recolor.h"
 
-#include <cstdio>
-
 #include "colouring.h"
 #include "draw_fractal.h"
 #include "engine_globals.h"
@@ -55,15 +53,12 @@ void Recolor() {
   TFormulaVars& v = MainState->FormulaVars;
   TakeColorWindowValues(v);
 
-  if (v.PicWidth > MaxStoredWidth || v.PicHeight > MaxStoredHeight) {
+  if (!PictureFitsStore(v.PicWidth, v.PicHeight)) {
     DrawFractal();
   } else {
     int32_t faultX = 0, faultY = 0;
     if (!RepaintFromStoredResults(v, faultX, faultY)) {
-      char text[200];
-      std::snprintf(text, sizeof text,
-                    "Recolouring stopped: floating-point fault (%s) at pixel %d, %d",
-                    RaisedFaultName(), faultX, faultY);
+      const std::string text = FaultMessage("Recolouring", faultX, faultY);
       ClearFaults();
       Window->ShowMessage(text);
     }

@@ -139,12 +139,8 @@ Bitmap32& TMainForm::ViewBitmap() { return ImgView->Bitmap(); }
 
 void TMainForm::RebuildBitmap() {
   FaultShield shield;
-  SelectLayer(nullptr);
-  Rubberband = nullptr;
-  ImgView->ClearLayers();
-  ImgView->SetScale(1.0f);
-  ImgView->Bitmap().SetSize(State.FormulaVars.PicWidth, State.FormulaVars.PicHeight, State.BackgroundColor);
-  ImgView->UpdateLayout();
+  // A blank picture of the picture size in the background colour, layers gone, scale 1.
+  NewBlankImage(State.FormulaVars.PicWidth, State.FormulaVars.PicHeight, State.BackgroundColor);
 }
 
 void TMainForm::ClearZoomRectangle() {
