@@ -169,7 +169,6 @@ class ImageView : public QAbstractScrollArea {
   void RemoveLayer(ImageLayer* layer);  // frees it
   void ClearLayers();
   int LayerCount() const { return static_cast<int>(layers_.size()); }
-  ImageLayer* LayerAt(int index) const { return layers_[index].get(); }
   int LayerIndex(const ImageLayer* layer) const;  // -1 when not in the view
   void SetLayerIndex(ImageLayer* layer, int index);
   void BringToFront(ImageLayer* layer) { SetLayerIndex(layer, LayerCount() - 1); }
