@@ -1,6 +1,8 @@
 #include "image_view.h"
 
+#include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -210,6 +212,8 @@ ImageView::ImageView(QWidget* parent) : QAbstractScrollArea(parent) {
   setHorizontalScrollBar(new SizedScrollBar(Qt::Horizontal, standard));
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  horizontalScrollBar()->setSingleStep(ScrollStep);
+  verticalScrollBar()->setSingleStep(ScrollStep);
   viewport()->setMouseTracking(true);
   viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
   scrollBarSize_ = standard;
@@ -419,6 +423,7 @@ void ImageView::PaintTo(Bitmap32& dest) {
 void ImageView::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
   UpdateLayout();
+  emit Resized();
 }
 
 void ImageView::scrollContentsBy(int, int) { Repaint(); }
@@ -440,4 +445,13 @@ void ImageView::mouseReleaseEvent(QMouseEvent* event) {
   if (layer) layer->MouseUp(event, *this);
   emit MouseReleased(event);
   if (mouseLayer_ == layer) mouseLayer_ = nullptr;
+}
+
+void ImageView::contextMenuEvent(QContextMenuEvent* event) {
+  if (!PopupMenu) {
+    event->ignore();
+    return;
+  }
+  PopupMenu->popup(event->globalPos());
+  event->accept();
 }

@@ -12,6 +12,10 @@
 // the press point; that layer keeps getting the moves until the button is released. After the
 // layer has had its say, the view reports the press, move or release through its signals;
 // MouseLayer() tells which layer (if any) took the current press.
+//
+// The view's pop-up menu (PopupMenu) opens on a right click anywhere on the view, or on the
+// keyboard's menu key while the view has the focus. A wheel notch scrolls a few lines of
+// ScrollStep pixels.
 #pragma once
 
 #include <QAbstractScrollArea>
@@ -23,6 +27,7 @@
 #include "bitmap32.h"
 
 class ImageView;
+class QMenu;
 class QMouseEvent;
 class QPainter;
 
@@ -177,6 +182,11 @@ class ImageView : public QAbstractScrollArea {
   // The layer that took the current press (until the release); none when none did.
   ImageLayer* MouseLayer() const { return mouseLayer_; }
 
+  // Opened by a right click on the view or by the menu key; none: no menu.
+  QMenu* PopupMenu = nullptr;
+  // Pixels a scroll bar's arrow (and each line of a wheel notch) moves the picture.
+  static constexpr int ScrollStep = 20;
+
   // Paints what lies behind the picture (the whole visible area); when unset the view
   // clears it to its background colour.
   std::function<void(QPainter&, const QRect&)> BackgroundPainter;
@@ -197,6 +207,8 @@ class ImageView : public QAbstractScrollArea {
   void MousePressed(QMouseEvent* event);
   void MouseMoved(QMouseEvent* event);
   void MouseReleased(QMouseEvent* event);
+  // The view's own size changed (the visible area may now be too small for the picture).
+  void Resized();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -205,6 +217,8 @@ class ImageView : public QAbstractScrollArea {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  // The scroll area hands its viewport's context-menu requests to this handler.
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   QSizeF ScaledSize() const;

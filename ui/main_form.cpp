@@ -60,6 +60,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     RunCommand([this, at] { ImgViewMouseMove(at.x(), at.y()); });
   });
   ConnectViewNavigation();
+  connect(ImgView, &ImageView::Resized, this, [this] { RunCommand([this] { FitScrollBars(); }); });
 
   StatusBar1 = new QStatusBar(this);
   StatusBar1->setObjectName("StatusBar1");

@@ -187,6 +187,9 @@ class TMainForm : public QMainWindow, public WindowLink {
 
   // The routine that makes checks, buttons, enables and scroll bars agree with the state.
   void SyncControls() override;
+  // Standard scroll bars while the picture as shown (at the view's scale) does not fit the
+  // visible area, else 1-pixel lines.
+  void FitScrollBars();
 
   // Runs a command; a fault or error inside it ends it with a message box.
   void RunCommand(const std::function<void()>& command);

@@ -93,6 +93,7 @@ void TMainForm::SelectLayer(ImageLayer* layer) {
     FormBitmapLayer->show();
     FormBitmapLayer->LayerOpacity->setValue(bitmap->MasterAlpha);
     FormBitmapLayer->LayerInterpolate->setChecked(bitmap->Linear);
+    FormBitmapLayer->Cropped->setChecked(bitmap->Cropped);
   }
 }
 
@@ -284,6 +285,7 @@ void TMainForm::ScaleComboChange() {
   if (!ok) n = -1;
   if (n >= 1 && n <= 2000) {
     ImgView->SetScale(static_cast<float>(n / 100.0L));
+    FitScrollBars();
   } else {
     n = static_cast<int>(std::llrint(static_cast<long double>(ImgView->Scale()) * 100));
   }

@@ -89,7 +89,13 @@ void TMainForm::CreateMenus() {
 
   mnLayers = bar->addMenu("Layers");
   mnLayers->setObjectName("mnLayers");
-  connect(mnLayers, &QMenu::aboutToShow, this, [this] { RunCommand([this] { mnLayersClick(); }); });
+  // Opening the menu shows the selected layer's state, the arrange items' included.
+  connect(mnLayers, &QMenu::aboutToShow, this, [this] {
+    RunCommand([this] {
+      mnLayersClick();
+      mnArrangeClick();
+    });
+  });
   mnNewBitmapLayer = AddItem(mnLayers, "mnNewBitmapLayer", "New Bitmap Layer", nullptr);
   mnNewBitmapRGBA = AddItem(mnLayers, "mnNewBitmapRGBA", "New Bitmap Layer with Alpha Channel", nullptr);
   mnLayers->addSeparator();
@@ -183,10 +189,10 @@ void TMainForm::CreatePopupMenu() {
   FlattenLayers1 = AddItem(PopupMenu1, "FlattenLayers1", "Flatten Layers", nullptr);
   DeleteLayer1 = AddItem(PopupMenu1, "DeleteLayer1", "Delete Layer", [this] { mnDeleteClick(); });
 
-  QWidget* surface = ImgView->viewport();
-  surface->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(surface, &QWidget::customContextMenuRequested, this,
-          [this, surface](const QPoint& pos) { PopupMenu1->popup(surface->mapToGlobal(pos)); });
+  // A right click anywhere on the view opens it. The menu comes up at the press, before the
+  // release that refreshes the controls, so it refreshes them itself as it opens.
+  ImgView->PopupMenu = PopupMenu1;
+  connect(PopupMenu1, &QMenu::aboutToShow, this, [this] { RunCommand([this] { SyncControls(); }); });
 }
 
 // A right click on the toolbars or the menu bar opens nothing.

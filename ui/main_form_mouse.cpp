@@ -85,6 +85,10 @@ void TMainForm::ImgViewMouseDown(Qt::MouseButton button, int x, int y) {
   MagnMagnification->setValue(10);
   MagnMagnification->setEnabled(true);
   mnMagnifierClick();
+  // The new rectangle's magnifier paints at this factor. Take it now: a release that comes
+  // before the view has repainted (a quick tap) must not use the factor of an earlier paint,
+  // or 0 when nothing has painted yet.
+  MagnifierZoom = MagnifierZoomAt(MagnMagnification->value());
 }
 
 void TMainForm::mnMagnifierClick() {

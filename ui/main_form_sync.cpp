@@ -29,18 +29,24 @@ void PushOnly(const std::array<QToolButton*, N>& buttons, int value) {
 
 }  // namespace
 
+void TMainForm::FitScrollBars() {
+  // The picture as the view shows it: the bitmap at the view's scale.
+  const QSizeF shown = ImgView->PictureRectInView().size();
+  ViewportRect = ImgView->ViewportRect();
+  if (shown.width() > ViewportRect.Right || shown.height() > ViewportRect.Bottom) {
+    ImgView->SetScrollBarSize(ImgView->StandardScrollBarSize());
+  } else {
+    ImgView->SetScrollBarSize(1);
+  }
+}
+
 void TMainForm::SyncControls() {
   const TFormulaVars& v = State.FormulaVars;
 
   mnLayersClick();
   mnArrangeClick();
 
-  ViewportRect = ImgView->ViewportRect();
-  if (v.PicWidth > ViewportRect.Right || v.PicHeight > ViewportRect.Bottom) {
-    ImgView->SetScrollBarSize(ImgView->StandardScrollBarSize());
-  } else {
-    ImgView->SetScrollBarSize(1);
-  }
+  FitScrollBars();
 
   const bool julia = v.JuliaMode == 1;
   JuliaMode1->setChecked(julia);

@@ -362,19 +362,20 @@ class CommandsTest : public QObject {
     f->resize(855, 632);
     QCoreApplication::processEvents();
     TFormulaVars& v = f->State.FormulaVars;
-    v.PicWidth = 320;
-    v.PicHeight = 240;
-    f->SyncControls();
+    // The picture as shown: a bitmap of the picture size at scale 1.
+    auto sizeTo = [&](int width, int height) {
+      v.PicWidth = width;
+      v.PicHeight = height;
+      f->RebuildBitmap();
+      f->SyncControls();
+    };
+    sizeTo(320, 240);
     QCOMPARE(f->ImgView->ScrollBarSize(), 1);
     const ViewRect fit = f->ImgView->ViewportRect();
     QCOMPARE(f->ViewportRect.Right, fit.Right);
-    v.PicWidth = fit.Right;  // exactly as wide as the visible area: fits
-    v.PicHeight = fit.Bottom;
-    f->SyncControls();
+    sizeTo(fit.Right, fit.Bottom);  // exactly as wide and high as the visible area: fits
     QCOMPARE(f->ImgView->ScrollBarSize(), 1);
-    v.PicWidth = 800;
-    v.PicHeight = fit.Bottom + 1;
-    f->SyncControls();
+    sizeTo(800, fit.Bottom + 1);
     QCOMPARE(f->ImgView->ScrollBarSize(), f->ImgView->StandardScrollBarSize());
     QVERIFY(f->ImgView->StandardScrollBarSize() > 1);
     f->SizeClick(80, 60);

@@ -5,6 +5,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
 #include <QSlider>
@@ -48,6 +50,25 @@ BitmapLayer* AddBitmapLayer(const FloatRect& r, uint32_t fill, int width = 2, in
 bool Near(uint32_t pixel, int r, int g, int b) {
   return std::abs(int((pixel >> 16) & 0xFF) - r) <= 1 && std::abs(int((pixel >> 8) & 0xFF) - g) <= 1 &&
          std::abs(int(pixel & 0xFF) - b) <= 1;
+}
+
+// Clicks the middle of a layer on the view, as the user selects it.
+void ClickOn(const ImageLayer& layer) {
+  const QPoint centre = MainForm->ImgView->LayerRectInView(layer).center().toPoint();
+  QTest::mouseClick(MainForm->ImgView->viewport(), Qt::LeftButton, {}, centre);
+}
+
+// Opens the "Layers" menu from the menu bar.
+QMenu* OpenLayersMenu() {
+  QMenuBar* bar = MainForm->menuBar();
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(MainForm->mnLayers->menuAction()).center());
+  if (!MainForm->mnLayers->isVisible()) qFatal("the Layers menu did not open");
+  return MainForm->mnLayers;
+}
+
+// Clicks an item of an open menu.
+void ClickItem(QMenu* menu, QAction* item) {
+  QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
 }
 
 // Runs `act` once the next modal dialog is up (inside its event loop).
@@ -180,6 +201,51 @@ class LayersTest : public QObject {
     f->mnReorder(0);  // the separator
     QCOMPARE(index(a), 0);
     QCOMPARE(index(b), 1);
+  }
+
+  // The Layers menu and the "Bitmap Layer" window, as the user reaches them, show the state of
+  // the layer selected at that moment.
+  void LayerControlsShowTheSelectedLayersState() {
+    BitmapLayer* a = AddBitmapLayer({10, 10, 50, 50}, 0xFFFF0000);
+    BitmapLayer* b = AddBitmapLayer({100, 80, 140, 120}, 0xFF00FF00);
+    auto arrange = [&] {
+      QMenu* menu = OpenLayersMenu();
+      const QString shown = QString("front %1 back %2 up %3 down %4")
+                                .arg(f->mnBringFront->isEnabled())
+                                .arg(f->mnSendBack->isEnabled())
+                                .arg(f->mnLevelUp->isEnabled())
+                                .arg(f->mnLevelDown->isEnabled());
+      return std::make_pair(menu, shown);
+    };
+    ClickOn(*b);  // a 0, b 1, band 2
+    QCOMPARE(f->SelectedLayer, b);
+    auto [menu, shown] = arrange();
+    QCOMPARE(shown, QString("front 0 back 1 up 0 down 1"));
+    ClickItem(menu, f->mnSendBack);
+    QVERIFY(!menu->isVisible());
+    QCOMPARE(f->ImgView->LayerIndex(b), 0);
+    std::tie(menu, shown) = arrange();
+    QCOMPARE(shown, QString("front 1 back 0 up 1 down 0"));
+    ClickItem(menu, f->mnBringFront);
+    QCOMPARE(f->ImgView->LayerIndex(b), 1);
+    std::tie(menu, shown) = arrange();
+    QCOMPARE(shown, QString("front 0 back 1 up 0 down 1"));
+    menu->close();
+
+    // "Cropped" follows the selected bitmap layer.
+    QVERIFY(FormBitmapLayer->isVisible());
+    QVERIFY(!FormBitmapLayer->Cropped->isChecked());
+    QCheckBox* cropped = FormBitmapLayer->Cropped;
+    QTest::mouseClick(cropped, Qt::LeftButton, {}, QPoint(6, cropped->height() / 2));  // on its box
+    QVERIFY(b->Cropped);
+    ClickOn(*a);
+    QCOMPARE(f->SelectedLayer, a);
+    QVERIFY(!cropped->isChecked());
+    QVERIFY(!a->Cropped && b->Cropped);
+    ClickOn(*b);
+    QVERIFY(cropped->isChecked());
+    QVERIFY(!a->Cropped && b->Cropped);
+    FormBitmapLayer->hide();
   }
 
   void DeleteFreesOnlyTheSelectedLayer() {

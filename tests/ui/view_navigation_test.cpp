@@ -1,9 +1,16 @@
 // Moving through the plane with the mouse: the zoom rectangle made by a click, brought to the
 // picture's shape by the release, the pending zoom window and magnification it prepares, the
-// Zoom command with its preview, the magnifier, and the Julia pick.
+// Zoom command with its preview, the magnifier, the Julia pick, the pop-up menu and scrolling.
+// The mouse goes the window system's road: each event enters the main window at a point and
+// reaches whatever widget lies there.
+#define QTEST_QPA_MOUSE_HANDLING
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTableWidget>
 #include <QToolButton>
@@ -12,10 +19,11 @@
 #include "draw_fractal.h"
 #include "form_magn.h"
 #include "hints.h"
+#include "form_bitmap_layer.h"
 #include "list_form.h"
+#include "scale_image.h"
 #include "ui_test_support.h"
 #include "zoom_rectangle.h"
-#include "form_bitmap_layer.h"
 
 Q_DECLARE_METATYPE(FloatRect)
 Q_DECLARE_METATYPE(ViewRect)
@@ -42,28 +50,30 @@ constexpr double XMin0 = -7.0 / 3, XMax0 = 7.0 / 3, YMin0 = -1.75, YMax0 = 1.75;
 // The view point that shows picture pixel (x, y).
 QPoint ViewPoint(double x, double y) { return Form()->ImgView->PictureToView(QPointF(x, y)).toPoint(); }
 
-void MoveTo(double x, double y) {
-  const QPoint p = ViewPoint(x, y);
-  Form()->ImgViewMouseMove(p.x(), p.y());
-}
+QWidget* Surface() { return Form()->ImgView->viewport(); }
+
+void MoveTo(double x, double y) { QTest::mouseMove(Surface(), ViewPoint(x, y)); }
+// A press and a release that each let the window catch up afterwards (a click, not a tap).
 void Press(double x, double y, Qt::MouseButton button = Qt::LeftButton) {
-  const QPoint p = ViewPoint(x, y);
-  Form()->ImgViewMouseMove(p.x(), p.y());
-  Form()->ImgViewMouseDown(button, p.x(), p.y());
+  QTest::mousePress(Surface(), button, {}, ViewPoint(x, y));
 }
 void Release(double x, double y, Qt::MouseButton button = Qt::LeftButton) {
-  const QPoint p = ViewPoint(x, y);
-  Form()->ImgViewMouseUp(button, p.x(), p.y());
+  QTest::mouseRelease(Surface(), button, {}, ViewPoint(x, y));
+}
+void Click(double x, double y) {
+  Press(x, y);
+  Release(x, y);
 }
 // Paints the view now (the magnifier sets its zoom factor when it paints).
-void PaintNow() { Form()->ImgView->viewport()->repaint(); }
+void PaintNow() { Surface()->repaint(); }
 
-// Mouse events as the view's surface receives them.
-void Send(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons,
-          Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-  QWidget* surface = Form()->ImgView->viewport();
-  QMouseEvent event(type, QPointF(at), QPointF(surface->mapToGlobal(at)), button, buttons, modifiers);
-  QApplication::sendEvent(surface, &event);
+// A mouse move with keys held, on the window system's road (QTest's own move takes no keys).
+void MoveWith(QPoint at, Qt::KeyboardModifiers modifiers) {
+  QWidget* window = MainForm->window();
+  const QPoint local = Surface()->mapTo(window, at);
+  qt_handleMouseEvent(window->windowHandle(), local, window->mapToGlobal(local), QTestPrivate::qtestMouseButtons,
+                      Qt::NoButton, QEvent::MouseMove, modifiers, ++QTest::lastMouseTimestamp);
+  QCoreApplication::processEvents();
 }
 
 FloatRect Rect(float l, float t, float r, float b) { return FloatRect{l, t, r, b}; }
@@ -119,20 +129,29 @@ class ViewNavigationTest : public QObject {
     Messages().clear();
   }
 
-  // Runs first: the magnifier has never painted, so its zoom factor is still 0.
-  void ReleaseBeforeTheMagnifierEverPaintedWarnsAndZoomKeepsTheView() {
+  // Runs first, before the view has ever painted a magnifier. A tap (press and release
+  // handled before the view repaints) zooms as a click does: the release takes the factor of
+  // the gauge that the press set, not whatever the last paint left (0 at start).
+  void ATapZoomsAsAClickDoes() {
     auto* f = Form();
-    QCOMPARE(f->MagnifierZoom, 0.0f);
-    Press(160, 120);
-    Release(160, 120);
-    QCOMPARE(Messages(), QStringList{"Palvor|why is Magnification = 0 ?"});
-    QCOMPARE(Vars().PendingMagnification, 0.0);
-    // The Zoom command cannot use a magnification of 0: nothing changes, nothing is drawn.
+    QTest::mouseClick(Surface(), Qt::LeftButton, {}, ViewPoint(160, 120));
+    QVERIFY2(Messages().isEmpty(), qPrintable(Messages().join('\n')));
+    QCOMPARE(Show(f->ZoomRect), Show(ViewRect{96, 72, 224, 168}));
+    QVERIFY(Near(Vars().PendingMagnification, 3.88137, 5e-6));
+
+    // The last rectangle was painted at 10 times; the next tap's press puts the gauge back.
+    f->MagnMagnification->setValue(50);
+    PaintNow();
+    QCOMPARE(f->MagnifierZoom, 10.0f);
+    f->ClearZoomRectangle();
+    QTest::mouseClick(Surface(), Qt::LeftButton, {}, ViewPoint(160, 120));
+    QVERIFY(Messages().isEmpty());
+    QVERIFY(Near(Vars().PendingMagnification, 3.88137, 5e-6));
+    // And the Zoom command zooms by it.
     const int drawings = f->Drawings();
     f->Zoom1Click();
-    QCOMPARE(f->Drawings(), drawings);
-    QCOMPARE(Vars().Magnification, 1.0);
-    QCOMPARE(Vars().CenterX, 0.0);
+    QCOMPARE(f->Drawings(), drawings + 1);
+    QVERIFY(Near(Vars().Magnification, 3.88137, 5e-6));
   }
 
   void ClickWithoutDragPreparesThePendingZoom() {
@@ -263,6 +282,7 @@ class ViewNavigationTest : public QObject {
     QVERIFY(Near(f->MouseC.im, YMin0 + 50 * step, 1e-14));
     Press(100.5, 50.5);
     QCOMPARE(Show(f->SelectedLayer->Location()), Show(Rect(36, 2, 164, 98)));
+    Release(100.5, 50.5);
     f->ClearZoomRectangle();
     f->ImgView->SetScale(1.0f);
   }
@@ -378,6 +398,7 @@ class ViewNavigationTest : public QObject {
     Press(20, 20);  // outside the rectangle
     QCOMPARE(f->SelectedLayer, zoom);
     QCOMPARE(f->ImgView->LayerCount(), layers);
+    Release(20, 20);
     f->ClearZoomRectangle();
 
     // A bitmap layer selected: no rectangle, and its release prepares no zoom window.
@@ -407,35 +428,81 @@ class ViewNavigationTest : public QObject {
     FormBitmapLayer->hide();
   }
 
-  void RightButtonMakesNothing() {
+  // A right click anywhere on the view opens the pop-up menu, with its items enabled as the
+  // state says at that moment; the right button makes no rectangle and draws nothing.
+  void ARightClickOpensThePopupMenu_data() {
+    QTest::addColumn<QPointF>("at");  // picture coordinates
+    QTest::addColumn<bool>("onRectangle");
+    QTest::addColumn<bool>("newPicture");
+    QTest::newRow("picture") << QPointF(160, 120) << false << false;
+    QTest::newRow("checkerboard") << QPointF(-40, 120) << false << false;
+    QTest::newRow("zoom rectangle") << QPointF(160, 120) << true << false;
+    // "New..." removed every layer, and nothing has refreshed the menus since.
+    QTest::newRow("after a new picture") << QPointF(300, 20) << false << true;
+  }
+  void ARightClickOpensThePopupMenu() {
+    QFETCH(QPointF, at);
+    QFETCH(bool, onRectangle);
+    QFETCH(bool, newPicture);
     auto* f = Form();
+    if (onRectangle) QTest::mouseClick(Surface(), Qt::LeftButton, {}, ViewPoint(160, 120));
+    if (newPicture) f->NewBlankImage(320, 240, 0xFF000000u);
     const int layers = f->ImgView->LayerCount();
     const int drawings = f->Drawings();
-    Press(160, 120, Qt::RightButton);
-    QCOMPARE(f->SelectedLayer, nullptr);
+    const double pendingXMin = Vars().PendingXMin;
+
+    QTest::mouseClick(Surface(), Qt::RightButton, {}, ViewPoint(at.x(), at.y()));
+    auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QCOMPARE(popup, f->PopupMenu1);
+    QVERIFY(popup->isVisible());
     QCOMPARE(f->ImgView->LayerCount(), layers);
-    QVERIFY(!f->MagnMagnification->isEnabled());
-    Release(160, 120, Qt::RightButton);
     QCOMPARE(f->Drawings(), drawings);
-    QCOMPARE(Vars().PendingXMin, -4.0);  // as the reset left it
+    QCOMPARE(Vars().PendingXMin, pendingXMin);
+    QCOMPARE(f->SelectedLayer != nullptr, onRectangle);
+    QCOMPARE(Item("ZoomIn1")->isEnabled(), onRectangle);
+    QCOMPARE(Item("FlattenLayers1")->isEnabled(), !newPicture);
+    for (const char* name : {"ClearRectangle1", "JuliaMode2", "InsideOut2", "StopDrawing2", "DeleteLayer1"})
+      QVERIFY2(Item(name)->isEnabled(), name);
+    QVERIFY(!Item("JuliaMode2")->isChecked() && !Item("InsideOut2")->isChecked());
+
+    // Its items do their work: "Clear Rectangle" removes the rectangle.
+    QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(Item("ClearRectangle1")).center());
+    QVERIFY(!popup->isVisible());
+    QCOMPARE(f->SelectedLayer, nullptr);
+    QCOMPARE(f->Drawings(), drawings);
+    if (newPicture) f->Draw1Click();
+  }
+
+  // The Menu key opens it too (the keyboard's context-menu request goes to the view, which
+  // takes the focus when clicked).
+  void TheMenuKeyOpensThePopupMenu() {
+    auto* f = Form();
+    QVERIFY(f->ImgView->focusPolicy() & Qt::ClickFocus);
+    const QPoint at(5, 5);
+    QContextMenuEvent key(QContextMenuEvent::Keyboard, at, f->ImgView->mapToGlobal(at));
+    QApplication::sendEvent(f->ImgView, &key);
+    QWidget* popup = QApplication::activePopupWidget();
+    QCOMPARE(popup, f->PopupMenu1);
+    QTest::keyClick(popup, Qt::Key_Escape);
+    QVERIFY(!f->PopupMenu1->isVisible());
   }
 
   void MagnifierGaugeIsEnabledWhileAZoomRectangleExists() {
     auto* f = Form();
     QVERIFY(!f->MagnMagnification->isEnabled());
     f->MagnMagnification->setValue(30);
-    Press(160, 120);
+    Click(160, 120);
     QVERIFY(f->MagnMagnification->isEnabled());
     QCOMPARE(f->MagnMagnification->value(), 10);
     Item("ClearRectangle1")->trigger();
     QCOMPARE(f->SelectedLayer, nullptr);
     QVERIFY(!f->MagnMagnification->isEnabled());
     QVERIFY(!Item("ZoomIn1")->isEnabled());
-    Press(160, 120);
+    Click(160, 120);
     QVERIFY(f->MagnMagnification->isEnabled());
     Item("DeleteLayer1")->trigger();
     QVERIFY(!f->MagnMagnification->isEnabled());
-    Press(160, 120);
+    Click(160, 120);
     f->Draw1Click();  // every drawing removes the rectangle
     QCOMPARE(f->SelectedLayer, nullptr);
     QVERIFY(!f->MagnMagnification->isEnabled());
@@ -464,7 +531,7 @@ class ViewNavigationTest : public QObject {
     QFETCH(double, re);
     QFETCH(double, im);
     auto* f = Form();
-    Press(160, 120);  // a rectangle that entering Julia mode removes
+    Click(160, 120);  // a rectangle that entering Julia mode removes
     int drawings = f->Drawings();
     f->JuliaButtonClick();
     QCOMPARE(f->SelectedLayer, nullptr);
@@ -473,17 +540,16 @@ class ViewNavigationTest : public QObject {
     QCOMPARE(Vars().JuliaTaken, 0);
     QCOMPARE(f->JuliaPickPending, 0);
     MoveTo(moved.x(), moved.y());
-    QCOMPARE(f->ImgView->viewport()->cursor().shape(), Qt::PointingHandCursor);
-    // The press picks the point of the last move, not its own.
-    const QPoint at = ViewPoint(20, 20);
-    f->ImgViewMouseDown(Qt::LeftButton, at.x(), at.y());
+    QCOMPARE(Surface()->cursor().shape(), Qt::PointingHandCursor);
+    // The press picks the point under the mouse.
+    Press(moved.x(), moved.y());
     QVERIFY(Near(Vars().JuliaC.re, re, 1e-14));
     QVERIFY(Near(Vars().JuliaC.im, im, 1e-14));
     QCOMPARE(f->SelectedLayer, nullptr);
     const TComplex picked = Vars().JuliaC;
     QCOMPARE(f->Drawings(), drawings);
     // The release draws the Julia picture in the reset view.
-    f->ImgViewMouseUp(Qt::LeftButton, at.x(), at.y());
+    Release(moved.x(), moved.y());
     QCOMPARE(f->Drawings(), drawings + 1);
     QCOMPARE(Vars().JuliaTaken, 1);
     QCOMPARE(f->JuliaPickPending, -1);
@@ -492,10 +558,10 @@ class ViewNavigationTest : public QObject {
     QCOMPARE(Vars().Magnification, 1.0);
     QVERIFY(Near(f->State.ViewXMin, XMin0, 1e-14));
     MoveTo(20, 20);
-    QCOMPARE(f->ImgView->viewport()->cursor().shape(), Qt::CrossCursor);
+    QCOMPARE(Surface()->cursor().shape(), Qt::CrossCursor);
 
     // Julia drawn: a click makes a zoom rectangle and keeps the constant.
-    Press(160, 120);
+    Click(160, 120);
     QVERIFY(dynamic_cast<ZoomLayer*>(f->SelectedLayer));
     QCOMPARE(Vars().JuliaC.re, picked.re);
     QCOMPARE(Vars().JuliaC.im, picked.im);
@@ -576,15 +642,56 @@ class ViewNavigationTest : public QObject {
     QCOMPARE(Show(proposed), Show(expected));
   }
 
-  // The whole road through the view's mouse events: click, then Ctrl-drag the right handle.
-  void MouseEventsMakeAndResizeTheRectangle() {
+  // A picture larger than the view at the view's scale scrolls: bars of the standard width
+  // with the range of the picture as shown, and a wheel notch moves it a usable step.
+  void ThePictureScrollsAtEveryScale() {
+    auto* f = Form();
+    ImageView* view = f->ImgView;
+    Item("SizeBtn640x480")->trigger();
+    const ViewRect whole = view->ViewportRect();
+    QVERIFY(640 <= whole.Right && 480 <= whole.Bottom);  // shown whole at 100 %
+    QCOMPARE(view->ScrollBarSize(), 1);
+
+    f->ScaleImage1Click();
+    QLineEdit* scale = ScaleImage->ScaleCombo->lineEdit();
+    scale->selectAll();
+    QTest::keyClicks(scale, "200");
+    QCOMPARE(view->Scale(), 2.0f);
+    QCOMPARE(view->ScrollBarSize(), view->StandardScrollBarSize());
+    const ViewRect area = view->ViewportRect();
+    QCOMPARE(view->horizontalScrollBar()->maximum(), 1280 - area.Right);
+    QCOMPARE(view->verticalScrollBar()->maximum(), 960 - area.Bottom);
+
+    const double top = view->PictureOrigin().y();
+    const QPointF over(100, 100);
+    QWheelEvent notch(over, Surface()->mapToGlobal(over), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(Surface(), &notch);
+    const int moved = view->verticalScrollBar()->value();
+    QVERIFY2(moved >= 30, qPrintable(QString::number(moved)));
+    QCOMPARE(view->PictureOrigin().y(), top - moved);
+
+    // Back at 100 % it fits again; a window made too small for it gets the bars back.
+    scale->selectAll();
+    QTest::keyClicks(scale, "100");
+    QCOMPARE(view->Scale(), 1.0f);
+    QCOMPARE(view->ScrollBarSize(), 1);
+    ScaleImage->hide();
+    const QSize size = f->size();
+    f->resize(size.width() - (whole.Right - 640) - 100, size.height());
+    QCoreApplication::processEvents();
+    QCOMPARE(view->ScrollBarSize(), view->StandardScrollBarSize());
+    f->resize(size);
+    QCoreApplication::processEvents();
+    QCOMPARE(view->ScrollBarSize(), 1);
+  }
+
+  // Click, then Ctrl-drag the right handle, then drag it without Ctrl.
+  void DraggingAHandleResizesTheRectangle() {
     auto* f = Form();
     const QPoint centre = ViewPoint(160, 120);
-    Send(QEvent::MouseMove, centre, Qt::NoButton, Qt::NoButton);
-    Send(QEvent::MouseButtonPress, centre, Qt::LeftButton, Qt::LeftButton);
+    QTest::mouseClick(Surface(), Qt::LeftButton, {}, centre);
     QVERIFY(dynamic_cast<ZoomLayer*>(f->SelectedLayer));
-    PaintNow();
-    Send(QEvent::MouseButtonRelease, centre, Qt::LeftButton, Qt::NoButton);
     QCOMPARE(Show(f->ZoomRect), Show(ViewRect{96, 72, 224, 168}));
     QVERIFY(Near(Vars().PendingMagnification, 3.88137, 5e-6));
 
@@ -592,25 +699,25 @@ class ViewNavigationTest : public QObject {
     // which the release brings to 4:3 with mean side 122: 139 x 105 at (90, 68).
     const QPoint handle = ViewPoint(224, 120);
     const QPoint further = ViewPoint(234, 120);
-    Send(QEvent::MouseMove, handle, Qt::NoButton, Qt::NoButton, Qt::ControlModifier);
-    Send(QEvent::MouseButtonPress, handle, Qt::LeftButton, Qt::LeftButton, Qt::ControlModifier);
-    Send(QEvent::MouseMove, further, Qt::NoButton, Qt::LeftButton, Qt::ControlModifier);
+    MoveWith(handle, Qt::ControlModifier);
+    QTest::mousePress(Surface(), Qt::LeftButton, Qt::ControlModifier, handle);
+    MoveWith(further, Qt::ControlModifier);
     QCOMPARE(Show(f->SelectedLayer->Location()), Show(Rect(86, 72, 234, 168)));
-    Send(QEvent::MouseButtonRelease, further, Qt::LeftButton, Qt::NoButton, Qt::ControlModifier);
+    QTest::mouseRelease(Surface(), Qt::LeftButton, Qt::ControlModifier, further);
     QCOMPARE(Show(f->ZoomRect), Show(ViewRect{90, 68, 229, 173}));
 
     // Without Ctrl only the right edge moves: (90, 68, 239, 173) -> centre (164.5, 120.5)
     // after rounding w 149, h 105, mean side 127: 145 x 109 at (92, 66).
     const QPoint right = ViewPoint(229, 120);
     const QPoint right10 = ViewPoint(239, 120);
-    Send(QEvent::MouseButtonPress, right, Qt::LeftButton, Qt::LeftButton);
-    Send(QEvent::MouseMove, right10, Qt::NoButton, Qt::LeftButton);
+    QTest::mousePress(Surface(), Qt::LeftButton, {}, right);
+    QTest::mouseMove(Surface(), right10);
     QCOMPARE(Show(f->SelectedLayer->Location()), Show(Rect(90, 68, 239, 173)));
-    Send(QEvent::MouseButtonRelease, right10, Qt::LeftButton, Qt::NoButton);
+    QTest::mouseRelease(Surface(), Qt::LeftButton, {}, right10);
     QCOMPARE(Show(f->ZoomRect), Show(ViewRect{92, 66, 237, 175}));
     // The move cursor over the selected rectangle.
-    Send(QEvent::MouseMove, centre, Qt::NoButton, Qt::NoButton);
-    QCOMPARE(f->ImgView->viewport()->cursor().shape(), Qt::SizeAllCursor);
+    QTest::mouseMove(Surface(), centre);
+    QCOMPARE(Surface()->cursor().shape(), Qt::SizeAllCursor);
   }
 };
 
