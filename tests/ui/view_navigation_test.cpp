@@ -88,6 +88,15 @@ QAction* Item(const char* name) {
   return item;
 }
 
+// Right-clicks the picture at (x, y) and chooses an item of the pop-up menu.
+void ChooseFromPopup(const char* name, double x = 300, double y = 20) {
+  QTest::mouseClick(Surface(), Qt::RightButton, {}, ViewPoint(x, y));
+  auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  if (popup != Form()->PopupMenu1) qFatal("the pop-up menu did not open");
+  QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(Item(name)).center());
+  if (popup->isVisible()) qFatal("%s did not close the pop-up menu", name);
+}
+
 // A picture whose pixels tell their place: red (x mod 32) * 8, green (y mod 32) * 8.
 uint32_t Pattern(int x, int y) { return (uint32_t((x % 32) * 8) << 16) | (uint32_t((y % 32) * 8) << 8) | 0x80u; }
 void FillPattern() {
@@ -297,7 +306,7 @@ class ViewNavigationTest : public QObject {
     QCOMPARE(Messages(), QStringList{"Palvor|why is dMag_New = 0 ?"});
     QCOMPARE(Vars().PendingMagnification, 0.0);
     const int drawings = f->Drawings();
-    Item("ZoomIn1")->trigger();
+    ChooseFromPopup("ZoomIn1");
     QCOMPARE(f->Drawings(), drawings);
     QCOMPARE(Vars().Magnification, 1.0);
     QCOMPARE(Vars().XMin, XMin0);
@@ -494,13 +503,13 @@ class ViewNavigationTest : public QObject {
     Click(160, 120);
     QVERIFY(f->MagnMagnification->isEnabled());
     QCOMPARE(f->MagnMagnification->value(), 10);
-    Item("ClearRectangle1")->trigger();
+    ChooseFromPopup("ClearRectangle1");
     QCOMPARE(f->SelectedLayer, nullptr);
     QVERIFY(!f->MagnMagnification->isEnabled());
     QVERIFY(!Item("ZoomIn1")->isEnabled());
     Click(160, 120);
     QVERIFY(f->MagnMagnification->isEnabled());
-    Item("DeleteLayer1")->trigger();
+    ChooseFromPopup("DeleteLayer1");
     QVERIFY(!f->MagnMagnification->isEnabled());
     Click(160, 120);
     f->Draw1Click();  // every drawing removes the rectangle
@@ -512,7 +521,7 @@ class ViewNavigationTest : public QObject {
     Release(160, 120);
     QVERIFY(Item("ZoomIn1")->isEnabled());
     const int drawings = f->Drawings();
-    Item("ZoomIn1")->trigger();
+    ChooseFromPopup("ZoomIn1");
     QCOMPARE(f->Drawings(), drawings + 1);
     QVERIFY(Near(Vars().Magnification, 3.88137, 5e-6));
   }
