@@ -90,6 +90,11 @@ FloatSpinEdit::FloatSpinEdit(int decimals, double step, double minimum, double m
   setSingleStep(step);
 }
 
+void FloatSpinEdit::SetValue(double value) {
+  const double held = QString::number(std::clamp(value, minimum(), maximum()), 'f', decimals()).toDouble();
+  if (held != this->value()) setValue(value);
+}
+
 QValidator::State FloatSpinEdit::validate(QString& text, int& pos) const {
   const QValidator::State state = QDoubleSpinBox::validate(text, pos);
   if (state == QValidator::Invalid && NumberBeingTyped(text.trimmed(), decimals())) return QValidator::Intermediate;

@@ -44,6 +44,11 @@ class FloatSpinEdit : public QDoubleSpinBox {
   FloatSpinEdit(int decimals, double step, QWidget* parent = nullptr);
   FloatSpinEdit(int decimals, double step, double minimum, double maximum, QWidget* parent = nullptr);
 
+  // Sets the value as setValue does, except that a value the edit already holds (once rounded
+  // to its decimals and limited to its range) leaves it alone: setValue would rewrite the text
+  // even then, also while the user is typing it ("12." would become "12.00").
+  void SetValue(double value);
+
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
 
