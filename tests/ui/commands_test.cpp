@@ -18,6 +18,7 @@
 #include <QUrl>
 
 #include "color_form.h"
+#include "browser.h"
 #include "draw_fractal.h"
 #include "number_format.h"
 #include "form_magn.h"
@@ -612,15 +613,56 @@ class CommandsTest : public QObject {
     f->SizeClick(80, 60);
   }
 
-  void AboutBoxLinkOpensTheHomePage() {
+  // Without a configured home page the link opens the help page beside the program; with one
+  // it opens that address. No placeholder address is built in.
+  void AboutBoxLinkOpensTheHomePageOrTheHelpPage() {
+    auto* f = Recorder();
+    f->HelpFolder = QCoreApplication::applicationDirPath();
+    QVERIFY(!AboutBox->HomePage().contains("example"));
     UrlCatcher catcher;
+    AboutBox->SetHomePage("");
+    QCOMPARE(AboutBox->SpeedButton1->text(), QString("Palvor help page"));
     AboutBox->SpeedButton1->click();
-    QCOMPARE(catcher.urls, QList<QUrl>{QUrl(TAboutBox::HomePage())});
-    QCOMPARE(AboutBox->SpeedButton1->text(), TAboutBox::HomePage());
+    QCOMPARE(catcher.urls, QList<QUrl>{QUrl::fromLocalFile(f->HelpFolder + "/help/index.html")});
+    catcher.urls.clear();
+    AboutBox->SetHomePage("https://palvor.test/home");
+    QCOMPARE(AboutBox->SpeedButton1->text(), QString("https://palvor.test/home"));
+    AboutBox->SpeedButton1->click();
+    QCOMPARE(catcher.urls, QList<QUrl>{QUrl("https://palvor.test/home")});
+    QVERIFY(Messages().isEmpty());
+    AboutBox->SetHomePage("");
     QCOMPARE(AboutBox->Label2->text(), QString("Palvor v0.05"));
     AboutBox->show();
     AboutBox->CloseButton->click();
     QVERIFY(!AboutBox->isVisible());
+  }
+
+  // A desktop without a browser launcher: the help command, the about box's "Help" and its
+  // link say where the page is instead of doing nothing.
+  void WithoutABrowserTheHelpSaysWhereThePageIs() {
+    auto* f = Recorder();
+    f->HelpFolder = QCoreApplication::applicationDirPath();
+    const QString page = f->HelpFolder + "/help/index.html";
+    QList<QUrl> asked;
+    SetBrowserLauncher([&asked](const QUrl& url) {
+      asked.append(url);
+      return false;
+    });
+    Messages().clear();
+    f->Help2->trigger();
+    AboutBox->HelpButton->click();
+    AboutBox->SetHomePage("");
+    AboutBox->SpeedButton1->click();
+    const QString help = "Palvor|Unable to open a web browser. The help page is " + page;
+    QCOMPARE(Messages(), QStringList({help, help, help}));
+    AboutBox->SetHomePage("https://palvor.test/home");
+    Messages().clear();
+    AboutBox->SpeedButton1->click();
+    QCOMPARE(Messages(), QStringList{"Palvor|Unable to open a web browser. The home page is https://palvor.test/home"});
+    QCOMPARE(asked.size(), 4);
+    AboutBox->SetHomePage("");
+    SetBrowserLauncher(nullptr);
+    Messages().clear();
   }
 };
 
