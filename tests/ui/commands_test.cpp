@@ -613,6 +613,40 @@ class CommandsTest : public QObject {
     f->SizeClick(80, 60);
   }
 
+  // As the help page tells: the zoom enlarges by the magnifier's factor taken when the mouse
+  // was let go on the rectangle; moving the slider afterwards changes only the magnifier until
+  // the rectangle is clicked again.
+  void TheZoomTakesTheMagnifierFactorOfTheLastRelease() {
+    auto* f = Recorder();
+    QWidget* view = f->ImgView->viewport();
+    const QPoint centre = f->ImgView->PictureToView(QPointF(40, 30)).toPoint();
+    auto click = [&] {
+      QTest::mouseMove(view, centre);
+      QTest::mousePress(view, Qt::LeftButton, {}, centre);
+      view->repaint();  // a click as slow as a hand's: the magnifier paints before the release
+      QTest::mouseRelease(view, Qt::LeftButton, {}, centre);
+    };
+    click();
+    QVERIFY(f->SelectedLayer);
+    QCOMPARE(f->MagnMagnification->value(), 10);
+    const double atRelease = f->State.FormulaVars.PendingMagnification;
+    QTest::keyClick(f->MagnMagnification, Qt::Key_End);  // the slider to 10 times
+    QCOMPARE(f->MagnMagnification->value(), 50);
+    view->repaint();
+    QCOMPARE(f->MagnifierZoom, 10.0f);
+    QCOMPARE(f->State.FormulaVars.PendingMagnification, atRelease);
+    // Clicking the rectangle again takes the new factor.
+    click();
+    QCOMPARE(f->MagnMagnification->value(), 50);
+    const double again = f->State.FormulaVars.PendingMagnification;
+    QVERIFY2(std::fabs(again / atRelease - 10.0 / double(1.5848932f)) < 1e-9, qPrintable(QString::number(again)));
+    const double before = f->State.FormulaVars.Magnification;
+    f->Zoom1->trigger();
+    QCOMPARE(f->State.FormulaVars.Magnification, again);
+    QVERIFY(f->State.FormulaVars.Magnification > before);
+    QVERIFY(Messages().isEmpty());
+  }
+
   // Without a configured home page the link opens the help page beside the program; with one
   // it opens that address. No placeholder address is built in.
   void AboutBoxLinkOpensTheHomePageOrTheHelpPage() {
