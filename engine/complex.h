@@ -46,8 +46,9 @@ constexpr long double TrigLimit = 0x1p63L;
 // Sine and cosine in extended precision, by the processor's own instructions (a fifth of the
 // cost of the library's sinl); they cannot reduce arguments of magnitude 2^63 or more, which
 // give 0.
+// The range tests are quiet comparisons: a NaN argument raises no invalid-operation flag.
 inline long double ExtSin(long double x) {
-  if (!(std::fabs(x) < complex_detail::TrigLimit)) return std::isnan(x) ? x : 0.0L;
+  if (!std::isless(std::fabs(x), complex_detail::TrigLimit)) return std::isnan(x) ? x : 0.0L;
 #if defined(__x86_64__) || defined(__i386__)
   asm("fsin" : "+t"(x));
   return x;
@@ -56,7 +57,7 @@ inline long double ExtSin(long double x) {
 #endif
 }
 inline long double ExtCos(long double x) {
-  if (!(std::fabs(x) < complex_detail::TrigLimit)) return std::isnan(x) ? x : 0.0L;
+  if (!std::isless(std::fabs(x), complex_detail::TrigLimit)) return std::isnan(x) ? x : 0.0L;
 #if defined(__x86_64__) || defined(__i386__)
   asm("fcos" : "+t"(x));
   return x;
@@ -81,10 +82,11 @@ inline void ComplexMul(const TComplex& a, const TComplex& b, TComplex& r) {
 
 namespace complex_detail {
 
-// The argument clamps of ComplexSin and ComplexCos, part by part.
+// The argument clamps of ComplexSin and ComplexCos, part by part. The comparisons are quiet
+// ones (an ordinary < on a NaN raises the invalid-operation flag), so a NaN passes through.
 inline double ClampPart(double v) {
-  if (std::fabs(v) < 1e-20L) v = 1e-20;
-  if (std::fabs(v) > 100) v = 100;
+  if (std::isless(std::fabs(v), 1e-20L)) v = 1e-20;
+  if (std::isgreater(std::fabs(v), 100.0)) v = 100;
   return v;
 }
 

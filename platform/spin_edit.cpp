@@ -2,8 +2,10 @@
 
 #include <QFontMetrics>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
+#include <algorithm>
 
 namespace {
 
@@ -20,6 +22,19 @@ QSize EditSize(const QAbstractSpinBox* box, int chars) {
   opt.subControls = QStyle::SC_SpinBoxFrame | QStyle::SC_SpinBoxEditField | QStyle::SC_SpinBoxUp |
                     QStyle::SC_SpinBoxDown;
   return box->style()->sizeFromContents(QStyle::CT_SpinBox, &opt, QSize(w, h), box);
+}
+
+// A number as typed so far: an optional sign, digits and, where `decimals` allows, a point
+// with at most that many digits after it. A sign or a point alone begins one.
+bool NumberBeingTyped(const QString& text, int decimals) {
+  const QRegularExpression number(decimals > 0 ? QStringLiteral("^[+-]?[0-9]*(\\.[0-9]{0,%1})?$").arg(decimals)
+                                               : QStringLiteral("^[+-]?[0-9]*$"));
+  return number.match(text).hasMatch();
+}
+
+// A number typed to the end: one that has a digit.
+bool TypedNumber(const QString& text, int decimals) {
+  return NumberBeingTyped(text, decimals) && std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
 }
 
 }  // namespace
@@ -40,6 +55,27 @@ std::optional<long long> SpinEdit::TextValue() const {
   return v;
 }
 
+// Qt refuses a keystroke that takes the number past the range; here it is taken, and the
+// end of the typing limits it.
+QValidator::State SpinEdit::validate(QString& text, int& pos) const {
+  const QValidator::State state = QSpinBox::validate(text, pos);
+  if (state == QValidator::Invalid && NumberBeingTyped(text.trimmed(), 0)) return QValidator::Intermediate;
+  return state;
+}
+
+void SpinEdit::fixup(QString& text) const {
+  const QString typed = text.trimmed();
+  if (TypedNumber(typed, 0)) {
+    bool ok = false;
+    const long long v = typed.toLongLong(&ok);
+    // Only a number too long for 64 bits fails to convert: it lies beyond the range on its side.
+    const long long limited = ok ? std::clamp<long long>(v, minimum(), maximum()) : typed.startsWith('-') ? minimum() : maximum();
+    text = textFromValue(static_cast<int>(limited));
+    return;
+  }
+  QSpinBox::fixup(text);
+}
+
 QSize SpinEdit::sizeHint() const { return EditSize(this, 7); }
 QSize SpinEdit::minimumSizeHint() const { return EditSize(this, 4); }
 
@@ -52,6 +88,30 @@ FloatSpinEdit::FloatSpinEdit(int decimals, double step, double minimum, double m
   setDecimals(decimals);
   setRange(minimum, maximum);
   setSingleStep(step);
+}
+
+void FloatSpinEdit::SetValue(double value) {
+  const double held = QString::number(std::clamp(value, minimum(), maximum()), 'f', decimals()).toDouble();
+  if (held != this->value()) setValue(value);
+}
+
+QValidator::State FloatSpinEdit::validate(QString& text, int& pos) const {
+  const QValidator::State state = QDoubleSpinBox::validate(text, pos);
+  if (state == QValidator::Invalid && NumberBeingTyped(text.trimmed(), decimals())) return QValidator::Intermediate;
+  return state;
+}
+
+void FloatSpinEdit::fixup(QString& text) const {
+  const QString typed = text.trimmed();
+  if (TypedNumber(typed, decimals())) {
+    bool ok = false;
+    const double v = QLocale::c().toDouble(typed, &ok);
+    if (ok) {
+      text = textFromValue(std::clamp(v, minimum(), maximum()));
+      return;
+    }
+  }
+  QDoubleSpinBox::fixup(text);
 }
 
 QSize FloatSpinEdit::sizeHint() const { return EditSize(this, 8); }

@@ -1,6 +1,11 @@
 // Spin edits as the original platform had them. Both report a change (valueChanged)
 // whenever the value they show changes, whether the user or the program set it, and nothing
 // when set to the value they already show.
+//
+// A number typed outside the range is taken while it is typed and limited to the range when
+// the typing ends (Enter or leaving the edit): 60000 typed into an edit that ends at 49999
+// gives 49999, 0.5 typed into one that starts at 1 gives 1. What is no number at all brings
+// back the value shown before.
 #pragma once
 
 #include <QDoubleSpinBox>
@@ -21,6 +26,10 @@ class SpinEdit : public QSpinBox {
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
+
+ protected:
+  QValidator::State validate(QString& text, int& pos) const override;
+  void fixup(QString& text) const override;
 };
 
 // Floating-point spin edit. It holds its value as the text it shows: a value set is rounded
@@ -35,6 +44,15 @@ class FloatSpinEdit : public QDoubleSpinBox {
   FloatSpinEdit(int decimals, double step, QWidget* parent = nullptr);
   FloatSpinEdit(int decimals, double step, double minimum, double maximum, QWidget* parent = nullptr);
 
+  // Sets the value as setValue does, except that a value the edit already holds (once rounded
+  // to its decimals and limited to its range) leaves it alone: setValue would rewrite the text
+  // even then, also while the user is typing it ("12." would become "12.00").
+  void SetValue(double value);
+
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
+
+ protected:
+  QValidator::State validate(QString& text, int& pos) const override;
+  void fixup(QString& text) const override;
 };

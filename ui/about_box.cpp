@@ -1,5 +1,6 @@
 #include "about_box.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
@@ -13,9 +14,11 @@
 #include "guarded.h"
 #include "hints.h"
 #include "main_form.h"
+#include "message_box.h"
 
+// The home page is a setting of the build; without one the link opens the help page.
 #ifndef PALVOR_HOME_PAGE
-#define PALVOR_HOME_PAGE "https://palvor.example.org/"
+#define PALVOR_HOME_PAGE ""
 #endif
 
 namespace {
@@ -52,8 +55,6 @@ QPushButton* FlatButton(const QString& caption, QWidget* parent) {
 
 }  // namespace
 
-QString TAboutBox::HomePage() { return QStringLiteral(PALVOR_HOME_PAGE); }
-
 TAboutBox::TAboutBox(QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
   setObjectName("AboutBox");
@@ -84,13 +85,13 @@ TAboutBox::TAboutBox(QWidget* parent)
   HelpButton->setObjectName("HelpButton");
   CloseButton = FlatButton("Close", this);
   CloseButton->setObjectName("CloseButton");
-  SpeedButton1 = FlatButton(HomePage(), this);
+  SpeedButton1 = FlatButton(QString(), this);
   SpeedButton1->setObjectName("SpeedButton1");
   QFont link = SpeedButton1->font();
   link.setBold(false);
   link.setUnderline(true);
   SpeedButton1->setFont(link);
-  SetHint(SpeedButton1, HomePage(), true);
+  SetHomePage(QStringLiteral(PALVOR_HOME_PAGE));
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(20, 16, 20, 12);
@@ -125,4 +126,21 @@ void TAboutBox::HelpButtonClick() {
 
 void TAboutBox::CloseButtonClick() { hide(); }
 
-void TAboutBox::SpeedButton1Click() { OpenWebAddress(HomePage()); }
+void TAboutBox::SetHomePage(const QString& address) {
+  homePage_ = address;
+  if (address.isEmpty()) {
+    SpeedButton1->setText("Palvor help page");
+    SetHint(SpeedButton1, QCoreApplication::applicationDirPath() + "/help/index.html", true);
+  } else {
+    SpeedButton1->setText(address);
+    SetHint(SpeedButton1, address, true);
+  }
+}
+
+void TAboutBox::SpeedButton1Click() {
+  if (HomePage().isEmpty()) {
+    HelpButtonClick();
+    return;
+  }
+  if (!OpenWebAddress(HomePage())) ShowMessageBox(this, "Unable to open a web browser. The home page is " + HomePage());
+}

@@ -26,6 +26,12 @@ class TAboutBox : public QWidget {
   void CloseButtonClick();
   void SpeedButton1Click();
 
-  // The address the link button opens.
-  static QString HomePage();
+  // The address the link button opens and shows; empty: the link opens the help page.
+  QString HomePage() const { return homePage_; }
+  // Sets the address, and the link's caption and hint with it. The box starts with the
+  // address the program was built with.
+  void SetHomePage(const QString& address);
+
+ private:
+  QString homePage_;
 };

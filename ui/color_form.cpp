@@ -174,9 +174,11 @@ void TColorForm::StartChange(FloatSpinEdit* edit, QSlider* bar) {
   ColorTimer->SetEnabled(true);
 }
 
+// The edit may be in the middle of being typed: when it already holds the bar's position it
+// is left as it is.
 void TColorForm::BarChange(QSlider* bar, FloatSpinEdit* edit) {
   DebounceTicks = 0;
-  edit->setValue(bar->value());
+  edit->SetValue(bar->value());
   ColorTimer->SetEnabled(true);
 }
 

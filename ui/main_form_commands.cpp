@@ -133,7 +133,8 @@ void TMainForm::Help2Click() {
     ShowMessage(("file does not exist: " + path).toStdString());
     return;
   }
-  OpenLocalFileInBrowser(path);
+  // Without a browser launcher on the desktop nothing would show: say where the page is.
+  if (!OpenLocalFileInBrowser(path)) ShowMessage(("Unable to open a web browser. The help page is " + path).toStdString());
 }
 
 void TMainForm::JuliaButtonClick() {

@@ -13,6 +13,8 @@ TScaleImage::TScaleImage(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::Windo
   ScaleCombo = new QComboBox(this);
   ScaleCombo->setObjectName("ScaleCombo");
   ScaleCombo->setEditable(true);
+  // A typed scale only sets the view's scale; it never becomes an item of the list.
+  ScaleCombo->setInsertPolicy(QComboBox::NoInsert);
   ScaleCombo->addItems({"    25%", "    50%", "    75%", "  100%", "  200%", "  300%", "  400%", "  800%", "1600%"});
   ScaleCombo->setMaxVisibleItems(9);
   ScaleCombo->setEditText("100%");

@@ -92,10 +92,18 @@ TEST(ComplexSinCos, ResultMayBeTheArgument) {
 }
 
 TEST(ComplexSinCos, NanPassesThroughWithoutAFault) {
-  TComplex r;
-  ExpectNoFaultLeft([&] { ComplexSin({NAN, 1}, r); });
-  EXPECT_TRUE(std::isnan(r.re));
-  EXPECT_TRUE(std::isnan(r.im));
+  // The NaN arrives at run time, as in a drawing: a constant would let the compiler decide
+  // the comparisons while compiling, and no flag could be raised.
+  volatile double nan = NAN;
+  for (const TComplex a : {TComplex{nan, 1}, TComplex{1, nan}}) {
+    TComplex s, c;
+    ExpectNoFaultLeft([&] {
+      ComplexSin(a, s);
+      ComplexCos(a, c);
+    });
+    EXPECT_TRUE(std::isnan(s.re) || std::isnan(s.im));
+    EXPECT_TRUE(std::isnan(c.re) || std::isnan(c.im));
+  }
 }
 
 TEST(ExtSinCos, ArgumentsOfTwoToTheSixtyThreeAndBeyondGiveZero) {

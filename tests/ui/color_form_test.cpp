@@ -193,6 +193,43 @@ class ColorFormTest : public QObject {
     ColorForm->ColorTimer->SetEnabled(false);
   }
 
+  // A start typed key by key: each keystroke moves the bar to the value typed so far, so by
+  // the time a fraction is typed the bar already stands at its rounded value and the edit
+  // keeps the fraction. A fraction that rounds elsewhere moves the bar, which writes its whole
+  // number back.
+  void TypedStartsKeepTheirFractions_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("bar");
+    QTest::newRow("12.5") << "12.5" << "12.50" << 12;
+    QTest::newRow("10.4") << "10.4" << "10.40" << 10;
+    QTest::newRow("0.25") << "0.25" << "0.25" << 0;
+    QTest::newRow("12.7") << "12.7" << "13.00" << 13;
+  }
+  void TypedStartsKeepTheirFractions() {
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(int, bar);
+    MainForm->Colors1Click();
+    QVERIFY(ColorForm->isVisible());
+    for (const Channel& ch : Channels()) {
+      ch.startBar->setValue(40);  // somewhere else
+      QLineEdit* line = ch.start->findChild<QLineEdit*>();
+      QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(line, typed);
+      QTest::keyClick(ch.start, Qt::Key_Return);
+      QVERIFY2(ch.start->text() == shown, qPrintable(QString(ch.name) + ": " + ch.start->text()));
+      QCOMPARE(ch.start->value(), shown.toDouble());
+      QCOMPARE(ch.startBar->value(), bar);
+    }
+    // The recolouring takes the fractions.
+    const ColorMixValues m = ColorForm->Values();
+    QCOMPARE(m.StartR, shown.toDouble());
+    QCOMPARE(m.StartB, shown.toDouble());
+    ColorForm->hide();
+    ColorForm->ColorTimer->SetEnabled(false);
+  }
+
   // Every control's change restarts the count of ticks and switches the timer on; setting
   // the value a control already shows is no change.
   void EveryChangeRestartsTheDebounce() {

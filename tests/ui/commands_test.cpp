@@ -18,6 +18,7 @@
 #include <QUrl>
 
 #include "color_form.h"
+#include "browser.h"
 #include "draw_fractal.h"
 #include "number_format.h"
 #include "form_magn.h"
@@ -613,15 +614,90 @@ class CommandsTest : public QObject {
     f->SizeClick(80, 60);
   }
 
-  void AboutBoxLinkOpensTheHomePage() {
+  // As the help page tells: the zoom enlarges by the magnifier's factor taken when the mouse
+  // was let go on the rectangle; moving the slider afterwards changes only the magnifier until
+  // the rectangle is clicked again.
+  void TheZoomTakesTheMagnifierFactorOfTheLastRelease() {
+    auto* f = Recorder();
+    QWidget* view = f->ImgView->viewport();
+    const QPoint centre = f->ImgView->PictureToView(QPointF(40, 30)).toPoint();
+    auto click = [&] {
+      QTest::mouseMove(view, centre);
+      QTest::mousePress(view, Qt::LeftButton, {}, centre);
+      view->repaint();  // a click as slow as a hand's: the magnifier paints before the release
+      QTest::mouseRelease(view, Qt::LeftButton, {}, centre);
+    };
+    click();
+    QVERIFY(f->SelectedLayer);
+    QCOMPARE(f->MagnMagnification->value(), 10);
+    const double atRelease = f->State.FormulaVars.PendingMagnification;
+    QTest::keyClick(f->MagnMagnification, Qt::Key_End);  // the slider to 10 times
+    QCOMPARE(f->MagnMagnification->value(), 50);
+    view->repaint();
+    QCOMPARE(f->MagnifierZoom, 10.0f);
+    QCOMPARE(f->State.FormulaVars.PendingMagnification, atRelease);
+    // Clicking the rectangle again takes the new factor.
+    click();
+    QCOMPARE(f->MagnMagnification->value(), 50);
+    const double again = f->State.FormulaVars.PendingMagnification;
+    QVERIFY2(std::fabs(again / atRelease - 10.0 / double(1.5848932f)) < 1e-9, qPrintable(QString::number(again)));
+    const double before = f->State.FormulaVars.Magnification;
+    f->Zoom1->trigger();
+    QCOMPARE(f->State.FormulaVars.Magnification, again);
+    QVERIFY(f->State.FormulaVars.Magnification > before);
+    QVERIFY(Messages().isEmpty());
+  }
+
+  // Without a configured home page the link opens the help page beside the program; with one
+  // it opens that address. No placeholder address is built in.
+  void AboutBoxLinkOpensTheHomePageOrTheHelpPage() {
+    auto* f = Recorder();
+    f->HelpFolder = QCoreApplication::applicationDirPath();
+    QVERIFY(!AboutBox->HomePage().contains("example"));
     UrlCatcher catcher;
+    AboutBox->SetHomePage("");
+    QCOMPARE(AboutBox->SpeedButton1->text(), QString("Palvor help page"));
     AboutBox->SpeedButton1->click();
-    QCOMPARE(catcher.urls, QList<QUrl>{QUrl(TAboutBox::HomePage())});
-    QCOMPARE(AboutBox->SpeedButton1->text(), TAboutBox::HomePage());
+    QCOMPARE(catcher.urls, QList<QUrl>{QUrl::fromLocalFile(f->HelpFolder + "/help/index.html")});
+    catcher.urls.clear();
+    AboutBox->SetHomePage("https://palvor.test/home");
+    QCOMPARE(AboutBox->SpeedButton1->text(), QString("https://palvor.test/home"));
+    AboutBox->SpeedButton1->click();
+    QCOMPARE(catcher.urls, QList<QUrl>{QUrl("https://palvor.test/home")});
+    QVERIFY(Messages().isEmpty());
+    AboutBox->SetHomePage("");
     QCOMPARE(AboutBox->Label2->text(), QString("Palvor v0.05"));
     AboutBox->show();
     AboutBox->CloseButton->click();
     QVERIFY(!AboutBox->isVisible());
+  }
+
+  // A desktop without a browser launcher: the help command, the about box's "Help" and its
+  // link say where the page is instead of doing nothing.
+  void WithoutABrowserTheHelpSaysWhereThePageIs() {
+    auto* f = Recorder();
+    f->HelpFolder = QCoreApplication::applicationDirPath();
+    const QString page = f->HelpFolder + "/help/index.html";
+    QList<QUrl> asked;
+    SetBrowserLauncher([&asked](const QUrl& url) {
+      asked.append(url);
+      return false;
+    });
+    Messages().clear();
+    f->Help2->trigger();
+    AboutBox->HelpButton->click();
+    AboutBox->SetHomePage("");
+    AboutBox->SpeedButton1->click();
+    const QString help = "Palvor|Unable to open a web browser. The help page is " + page;
+    QCOMPARE(Messages(), QStringList({help, help, help}));
+    AboutBox->SetHomePage("https://palvor.test/home");
+    Messages().clear();
+    AboutBox->SpeedButton1->click();
+    QCOMPARE(Messages(), QStringList{"Palvor|Unable to open a web browser. The home page is https://palvor.test/home"});
+    QCOMPARE(asked.size(), 4);
+    AboutBox->SetHomePage("");
+    SetBrowserLauncher(nullptr);
+    Messages().clear();
   }
 };
 

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
@@ -149,6 +150,47 @@ class LayerDialogsTest : public QObject {
     QCOMPARE(b->LayerOpacity->maximum(), 255);
     QCOMPARE(b->LayerRescale->text(), QString("Rescale"));
     QCOMPARE(b->LayerResetScale->text(), QString("Scale to 100%"));
+  }
+
+  // Values typed into the scale box and confirmed with Enter set the view's scale and are
+  // shown as whole percentages; the list keeps its nine items.
+  void TypedScalesSetTheScaleAndLeaveTheListAlone() {
+    auto* f = Recorder();
+    QComboBox* combo = ScaleImage->ScaleCombo;
+    auto itemTexts = [combo] {
+      QStringList texts;
+      for (int i = 0; i < combo->count(); ++i) texts << combo->itemText(i);
+      return texts;
+    };
+    const QStringList items = itemTexts();
+    f->ScaleImage1Click();
+    QVERIFY(ScaleImage->isVisible());
+    QLineEdit* line = combo->lineEdit();
+    const struct {
+      const char* typed;
+      float scale;
+      const char* shown;
+    } cases[] = {
+        {"150", 1.5f, "150%"},
+        {"37", 0.37f, "37%"},
+        {"1600", 16.0f, "1600%"},
+        {"5000", 5.0f, "500%"},  // every keystroke counts: 500 is taken, 5000 refused
+        {"200%", 2.0f, "200%"},
+        {"1", 0.01f, "1%"},
+        {"100", 1.0f, "100%"},
+    };
+    for (const auto& c : cases) {
+      QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClick(line, Qt::Key_Delete);
+      QTest::keyClicks(line, c.typed);
+      QTest::keyClick(line, Qt::Key_Return);
+      QCOMPARE(f->ImgView->Scale(), c.scale);
+      QCOMPARE(combo->currentText(), QString(c.shown));
+      QCOMPARE(combo->count(), 9);
+    }
+    QCOMPARE(itemTexts(), items);
+    ScaleImage->hide();
+    f->ImgView->SetScale(1.0f);
   }
 
   void TheMagnifierWindowRepaintsOnRotationAndOpacityOnly() {

@@ -142,8 +142,6 @@ class ParamsWindowsTest : public QObject {
     v.MaxIterations = 40;
     f->ParamsButton->click();
     QVERIFY(Params1->isVisible());
-    TypeInto(Params1->SpinMaxIteration, "60000");  // the last 0 would pass the bound: refused
-    QCOMPARE(Params1->SpinMaxIteration->value(), 6000);
     TypeInto(Params1->SpinMaxIteration, "57");
     TypeInto(Params1->dStrands, "1.23456");  // a fourth decimal cannot be typed
     QCOMPARE(Params1->dStrands->text(), QString("1.234"));
@@ -174,6 +172,51 @@ class ParamsWindowsTest : public QObject {
     f->Parameters1Click();
     QCOMPARE(Params1->dStrands->value(), 1.234);
     Params1->hide();
+  }
+
+  // A value typed past an edit's bounds is limited to them when the typing ends (Enter here;
+  // leaving the edit is tested with the edits themselves), and the drawing takes the limited
+  // value.
+  void TypedValuesPastTheBoundsAreLimited_data() {
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("iterations") << "SpinMaxIteration" << "60000" << "49999";
+    QTest::newRow("power below 1") << "SpinPower" << "0.5" << "1.00";
+    QTest::newRow("strands past 10000") << "dStrands" << "123456" << "10000.000";
+  }
+  void TypedValuesPastTheBoundsAreLimited() {
+    QFETCH(QString, edit);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    auto* f = Recorder();
+    f->State.FormulaVars.MaxIterations = 40;
+    f->State.FormulaVars.PowerFactor = 2;
+    f->ParamsButton->click();
+    QVERIFY(Params1->isVisible());
+    auto* box = Params1->findChild<QAbstractSpinBox*>(edit);
+    QVERIFY(box);
+    TypeInto(box, typed);
+    QCOMPARE(box->text(), typed);  // every keystroke taken
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(box->text(), shown);
+    Params1->SpeedButton1->click();
+    const TFormulaVars& v = f->State.FormulaVars;
+    const double taken = edit == "SpinMaxIteration" ? v.MaxIterations : edit == "SpinPower" ? v.PowerFactor : v.Strands;
+    QCOMPARE(taken, shown.toDouble());
+    Params1->hide();
+    QuietTimers();
+  }
+
+  // The toolbar's iteration edit limits the same way.
+  void TheToolbarIterationEditLimitsTypedValues() {
+    auto* f = Recorder();
+    TypeInto(f->DetailsSpinEdit, "60000");
+    QTest::keyClick(f->DetailsSpinEdit, Qt::Key_Return);
+    QCOMPARE(f->DetailsSpinEdit->value(), 49999);
+    QCOMPARE(f->DetailsSpinEdit->text(), QString("49999"));
+    f->DetailsSpinEdit->setValue(32);
+    QuietTimers();
   }
 
   void ApplyDrawsAtOnceAndTheIterationEditDrawsAgainTwoSecondsLater() {
@@ -271,13 +314,15 @@ class ParamsWindowsTest : public QObject {
     QCOMPARE(XYSize1->SpinWidth->value(), 1);
     QCOMPARE(XYSize1->SpinHeight->value(), 1);
     XYSize1->SetSize(70, 40);
-    TypeInto(XYSize1->SpinWidth, "0");   // not a size: the edit keeps its value
-    TypeInto(XYSize1->SpinHeight, "-3");  // no minus sign can be typed
+    // Typed sizes below 1 become 1 when the typing ends.
+    TypeInto(XYSize1->SpinWidth, "0");
+    QTest::keyClick(XYSize1->SpinWidth, Qt::Key_Return);
+    TypeInto(XYSize1->SpinHeight, "-3");
+    QTest::keyClick(XYSize1->SpinHeight, Qt::Key_Return);
     XYSize1->ApplyButton->click();
-    QVERIFY(f->State.FormulaVars.PicWidth >= 1);
-    QVERIFY(f->State.FormulaVars.PicHeight >= 1);
-    QCOMPARE(f->State.FormulaVars.PicHeight, 3);
-    QCOMPARE(f->ViewBitmap().Height(), 3);
+    QCOMPARE(f->State.FormulaVars.PicWidth, 1);
+    QCOMPARE(f->State.FormulaVars.PicHeight, 1);
+    QCOMPARE(f->ViewBitmap().Height(), 1);
     XYSize1->hide();
     QVERIFY(Messages().isEmpty());
     // A size below 1 that reaches the engine another way is refused with a message.

@@ -74,6 +74,72 @@ class PlatformTest : public QObject {
     QVERIFY(three.sizeHint().width() < 200);
   }
 
+  // A number typed past the range is limited to it when the typing ends, by Enter or by
+  // leaving the edit; the keystroke that passes a bound is not dropped.
+  void TypedNumbersAreLimitedToTheRange_data() {
+    QTest::addColumn<int>("decimals");  // -1: a whole-number edit
+    QTest::addColumn<double>("minimum");
+    QTest::addColumn<double>("maximum");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    const struct {
+      const char* name;
+      int decimals;
+      double minimum, maximum;
+      const char *typed, *shown;
+    } cases[] = {
+        {"iterations past the maximum", -1, 1, 49999, "60000", "49999"},
+        {"width below the minimum", -1, 1, 100000, "0", "1"},
+        {"negative width", -1, 1, 100000, "-3", "1"},
+        {"too long for 64 bits", -1, 1, 49999, "123456789012345678901234", "49999"},
+        {"whole number in range", -1, 1, 49999, "57", "57"},
+        {"power below 1", 2, 1, 10000, "0.5", "1.00"},
+        {"offset past 255", 3, 0, 255, "300", "255.000"},
+        {"negative factor", 3, 0, 10000, "-2.5", "0.000"},
+        {"fraction in range", 2, 0, 255, "12.5", "12.50"},
+        {"a fourth decimal cannot be typed", 3, 0, 10000, "1.23456", "1.234"},
+        {"no number brings the old value back", 2, 1, 10000, ".", "2.00"},
+        {"letters cannot be typed", 2, 1, 10000, "abc", "2.00"},
+    };
+    for (const char* end : {"Enter", "Tab"})
+      for (const auto& c : cases)
+        QTest::addRow("%s, %s", c.name, end) << c.decimals << c.minimum << c.maximum << c.typed << c.shown;
+  }
+  void TypedNumbersAreLimitedToTheRange() {
+    QFETCH(int, decimals);
+    QFETCH(double, minimum);
+    QFETCH(double, maximum);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    QAbstractSpinBox* edit = nullptr;
+    if (decimals < 0) {
+      auto* whole = new SpinEdit(1, int(minimum), int(maximum), &window);
+      whole->setValue(2);
+      edit = whole;
+    } else {
+      auto* real = new FloatSpinEdit(decimals, 0.1, minimum, maximum, &window);
+      real->setValue(2);
+      edit = real;
+    }
+    auto* next = new QLineEdit(&window);
+    layout->addWidget(edit);
+    layout->addWidget(next);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    auto* line = edit->findChild<QLineEdit*>();
+    edit->setFocus();
+    QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);  // select all, then type over it
+    QTest::keyClicks(line, typed);
+    QTest::keyClick(QApplication::focusWidget(), QString(QTest::currentDataTag()).endsWith("Tab") ? Qt::Key_Tab : Qt::Key_Return);
+    QCOMPARE(edit->text(), shown);
+    const double value = decimals < 0 ? static_cast<SpinEdit*>(edit)->value() : static_cast<FloatSpinEdit*>(edit)->value();
+    QCOMPARE(value, shown.toDouble());
+    if (QString(QTest::currentDataTag()).endsWith("Tab")) QVERIFY(next->hasFocus());
+  }
+
   void ImageViewShowsTheBitmapOpaqueAndCentred() {
     ImageView view;
     view.resize(200, 150);
