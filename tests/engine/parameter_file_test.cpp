@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <limits>
 #include <map>
 
 #include "engine_unit_state.h"
@@ -158,6 +160,35 @@ TEST_F(ParameterFile, WriteAndReadRestoreEveryFieldTo15Digits) {
   EXPECT_EQ(w.state.FormulaVars.c.re, -0.75);
   EXPECT_EQ(w.state.FormulaVars.c.im, 0.3);
   EXPECT_EQ(w.caption, "round");
+}
+
+// Whatever state the writer writes reads back without an error: numbers at the ends of the
+// 64-bit range (and beyond it) in every number line.
+TEST_F(ParameterFile, FilesWithExtremeValuesReadBack) {
+  using limits = std::numeric_limits<double>;
+  const double extremes[] = {limits::max(),        -limits::max(),       limits::min(),
+                             -limits::min(),       limits::denorm_min(), -limits::denorm_min(),
+                             -0.0,                 limits::infinity(),   -limits::infinity(),
+                             limits::quiet_NaN(),  std::nextafter(limits::min(), 0.0)};
+  for (const char separator : {'.', ','}) {
+    SetDecimalSeparator(separator);
+    TMainState original;
+    FillSample(original, 0);
+    std::size_t k = 0;
+    for (const FileField& f : FileFields(original)) {
+      if (f.kind == FileField::Number) *f.number = extremes[k++ % std::size(extremes)];
+    }
+    const std::string path = folder.File("extreme.qmz");
+    ASSERT_TRUE(WriteParameterFile(path, original));
+    HeadlessWindow w;
+    FillSample(w.state, 1);
+    w.caption = path;
+    ReadParameterFile();
+    EXPECT_TRUE(w.messages.empty()) << separator;
+    EXPECT_EQ(FormatParameterFile(w.state, separator), ReadBytes(path)) << separator;
+    EXPECT_EQ(w.state.FormulaVars.Magnification, 1.79769313486231e308);  // the first number line
+    EXPECT_EQ(w.state.Busy, 0);
+  }
 }
 
 // Defaults of the lines that take one when the data has ended, by line.
