@@ -75,16 +75,23 @@ bool ComputeCheckedExtents(TMainState& s) {
   return false;
 }
 
-// The end of every drawing: stopped, finished, ended by a nested drawing or by a fault.
-void EndDrawing(TMainState& s) {
+// Nothing runs: no progress, the progress timer off, the stop button disabled, Busy clear
+// (a failed parameter-file reading leaves it set) and DrawIdle set, so that a drawing this
+// one interrupted ends.
+void BecomeIdle(TMainState& s) {
   s.PercentLeft = 0;
-  Window->SetStatusText("Ready...");
   Window->SetProgressTimer(false);
   Window->SetAbortEnabled(false);
-  s.FormulaVars.JuliaTaken = s.FormulaVars.JuliaMode;
   s.Busy = 0;
-  s.DrawingDone = -1;
   s.DrawIdle = -1;
+}
+
+// The end of every drawing: stopped, finished, ended by a nested drawing or by a fault.
+void EndDrawing(TMainState& s) {
+  Window->SetStatusText("Ready...");
+  BecomeIdle(s);
+  s.FormulaVars.JuliaTaken = s.FormulaVars.JuliaMode;
+  s.DrawingDone = -1;
   Window->SetCaption(FileNamePart(LastCaption));
   Window->RepaintView();
 }
@@ -254,7 +261,7 @@ void DrawFractal() {
     LastFormulaIndex = v.FormulaIndex;
   }
 
-  // A state that cannot be drawn starts no drawing: the flags stay as they are.
+  // A state that cannot be drawn starts no drawing; the window is left idle.
   std::string refusal = Refusal(v);
   if (refusal.empty() && !ComputeCheckedExtents(s)) {
     char text[160];
@@ -263,6 +270,7 @@ void DrawFractal() {
     refusal = text;
   }
   if (!refusal.empty()) {
+    BecomeIdle(s);
     Window->ShowMessage(refusal);
     return;
   }

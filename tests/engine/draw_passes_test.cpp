@@ -147,6 +147,24 @@ TEST_F(PassTest, NestedDrawingRunsToItsEndAndEndsTheInterruptedOne) {
   EXPECT_FALSE(window.abortEnabled);
 }
 
+// A drawing refused inside another one (a parameter file with magnification 0 loaded while
+// a picture is drawn) leaves the window idle as a nested drawing's end does: the interrupted
+// drawing computes nothing more and ends.
+TEST_F(PassTest, NestedRefusedDrawingEndsTheInterruptedOne) {
+  window.AtRow(0, 7, [this](HeadlessWindow&) {
+    v.Magnification = 0;
+    DrawFractal();
+  });
+  DrawFractal();
+  EXPECT_EQ(Calls.size(), 8u * 8u);
+  ASSERT_EQ(window.messages.size(), 1u);
+  EXPECT_EQ(window.state.DrawIdle, -1);
+  EXPECT_EQ(window.state.Busy, 0);
+  EXPECT_EQ(window.status, "Ready...");
+  EXPECT_FALSE(window.abortEnabled);
+  EXPECT_FALSE(window.progressTimer);
+}
+
 TEST_F(PassTest, NestedRecolouringRepaintsFromStoredResultsAndTheDrawingGoesOn) {
   // The stored results hold the complete picture of SetUp.
   window.AtRow(0, 7, [&](HeadlessWindow& win) {

@@ -5,11 +5,14 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "binding.h"
 #include "engine_unit_state.h"
 #include "headless_window.h"
+#include "number_format.h"
 #include "parameter_file.h"
+#include "parameter_test_support.h"
 #include "start_or_load.h"
 
 namespace {
@@ -152,6 +155,34 @@ TEST_F(StartOrLoadTest, FileWithMagnificationZeroLoadsWithoutDrawing) {
   EXPECT_EQ(window.state.DrawIdle, -1);
   EXPECT_EQ(window.state.Busy, 0);
   EXPECT_EQ(window.state.DrawingDone, 0);
+}
+
+// A file whose reading fails after it gave magnification 0: both messages, and the window is
+// idle afterwards (the failed reading had left Busy set), so the intensity edit works again.
+TEST_F(StartOrLoadTest, FailedReadingAndRefusedDrawingLeaveTheWindowIdle) {
+  InTempFolder folder;
+  TMainState file;
+  file.FormulaVars.FormulaIndex = 3;
+  const fs::path path = folder.Dir() / "broken.qmz";
+  std::vector<std::string> lines = SplitCrLf(FormatParameterFile(file, DecimalSeparator()));
+  lines[7] = "0";   // magnification
+  lines[12] = "x";  // red start: the reading fails here
+  WriteBytes(path.string(), JoinCrLf(lines));
+
+  v.FormulaIndex = 3;
+  LastFormulaIndex = 3;  // the same formula: the view is not reset
+  v.Magnification = 1;
+  window.title = "PARAM";
+  window.caption = path.string();
+  StartOrLoad();
+  ASSERT_EQ(window.messages.size(), 2u);
+  EXPECT_EQ(window.messages[0], "|Error reading parameter file");
+  EXPECT_NE(window.messages[1].find("magnification is 0"), std::string::npos);
+  EXPECT_EQ(window.state.Busy, 0);
+  EXPECT_EQ(window.state.DrawIdle, -1);
+  EXPECT_FALSE(window.abortEnabled);
+  EXPECT_FALSE(window.progressTimer);
+  EXPECT_EQ(window.title, "Palvor");
 }
 
 TEST_F(StartOrLoadTest, AnyOtherTitleDoesNothing) {

@@ -533,6 +533,37 @@ class SavingTest : public QObject {
     QVERIFY(Messages().isEmpty());
   }
 
+  // A file of the current formula with magnification 0 whose line 13 does not convert: the
+  // reading fails (and leaves Busy set), the drawing is refused, and afterwards the window is
+  // idle, so the intensity edit recolours again.
+  void AFailedReadingAndARefusedDrawingLeaveTheWindowIdle() {
+    auto* f = Recorder();
+    TMainState& s = f->State;
+    QStringList lines = QString::fromStdString(FormatParameterFile(s, DecimalSeparator())).split("\r\n");
+    lines[7] = "0";
+    lines[12] = "x";
+    QFile file(Path("broken.qmz"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(lines.join("\r\n").toLatin1());
+    file.close();
+    opened_ = Path("broken.qmz");
+    QTest::mouseClick(f->LoadParameterFile, Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([&] { return !f->Timer1->Enabled() && Messages().size() >= 2; }, 10000));
+    QCOMPARE(MessageTexts(), (QStringList{"Error reading parameter file", "Cannot draw: the magnification is 0"}));
+    QCOMPARE(s.Busy, 0);
+    QCOMPARE(s.DrawIdle, -1);
+    QVERIFY(!f->AbortButton->isEnabled());
+    QVERIFY(!f->Timer3UpdateFractal->Enabled());
+
+    const double before = s.FormulaVars.Intensity;
+    QTest::keyClick(f->IntensityRxSpinEdit, Qt::Key_Up);  // one step up
+    QVERIFY(f->Timer5->Enabled());
+    QVERIFY(QTest::qWaitFor([&] { return !f->Timer5->Enabled(); }, 5000));
+    QCOMPARE(s.FormulaVars.Intensity, f->IntensityRxSpinEdit->value());
+    QVERIFY(s.FormulaVars.Intensity != before);
+    s.FormulaVars.Magnification = 1;
+  }
+
   void LoadingAMissingFileIsReportedAndStillDraws() {
     auto* f = Recorder();
     QVERIFY(LoadAndWait(Path("gone.qmz"), &opened_));
