@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "bitmap32.h"
+#include "engine_unit_state.h"
 #include "jpg_unit.h"
 #include "list_form.h"
 #include "number_format.h"
@@ -564,12 +565,30 @@ class SavingTest : public QObject {
     s.FormulaVars.Magnification = 1;
   }
 
-  void LoadingAMissingFileIsReportedAndStillDraws() {
+  // A parameter file that cannot be opened (gone since it was chosen, or a folder) is
+  // reported; the picture, its size and the drawing state stay, and nothing is drawn.
+  void LoadingAFileThatCannotBeOpenedChangesNothing() {
     auto* f = Recorder();
-    QVERIFY(LoadAndWait(Path("gone.qmz"), &opened_));
-    QVERIFY(MessageTexts().contains("Error reading parameter file"));
-    QCOMPARE(f->State.FormulaVars.PicWidth, 320);
-    QCOMPARE(QCoreApplication::applicationName(), QString("Palvor"));
+    f->SizeClick(160, 120);
+    QuietTimers();
+    PaintPattern(f->ViewBitmap());
+    QVERIFY(QDir(dir_.path()).mkdir("folder.qmz"));
+    for (const char* name : {"gone.qmz", "folder.qmz"}) {
+      Messages().clear();
+      const quint64 picture = PictureSum();
+      const std::string state = FormatParameterFile(f->State, '.');
+      const int drawings = f->Drawings();
+      opened_ = Path(name);
+      QTest::mouseClick(f->LoadParameterFile, Qt::LeftButton);
+      QVERIFY(QTest::qWaitFor([&] { return !f->Timer1->Enabled(); }, 10000));
+      QCOMPARE(MessageTexts(), QStringList{"Error reading parameter file"});
+      QCOMPARE(f->ViewBitmap().Width(), 160);
+      QCOMPARE(PictureSum(), picture);
+      QCOMPARE(FormatParameterFile(f->State, '.'), state);
+      QCOMPARE(f->Drawings(), drawings);
+      QCOMPARE(QCoreApplication::applicationName(), QString("Palvor"));
+      QCOMPARE(f->windowTitle(), QString::fromStdString(FileNamePart(LastCaption)));
+    }
   }
 };
 
