@@ -103,8 +103,8 @@ void EndDrawing(TMainState& s) {
 // what it wrote, the same for every cell. When it wrote nothing (a channel order outside
 // 1 .. 6, a bitmap smaller than the picture) every cell goes through PutStoredPixel.
 // A message box shown while the pixel was coloured can have let a smaller picture be drawn
-// meanwhile; a block that now starts outside the picture is not painted, and the copy is
-// made only when the whole block lies inside the bitmap.
+// meanwhile: a block that now starts outside the picture is not painted, so the block copied
+// runs from (x, y) to its far corner, both inside the bitmap when that corner is.
 void PaintBlock(const TFormulaVars& v, int32_t x, int32_t y, int32_t size) {
   PutStoredPixel(x, y);
   if (size == 1) return;
@@ -112,8 +112,7 @@ void PaintBlock(const TFormulaVars& v, int32_t x, int32_t y, int32_t size) {
   const int32_t yEnd = std::min(y + size, v.PicHeight);
   if (x >= xEnd || y >= yEnd) return;
   Bitmap32& bitmap = Window->ViewBitmap();
-  if (v.ChannelOrder < 1 || v.ChannelOrder > 6 || !bitmap.Contains(x, y) ||
-      !bitmap.Contains(xEnd - 1, yEnd - 1)) {
+  if (v.ChannelOrder < 1 || v.ChannelOrder > 6 || !bitmap.Contains(xEnd - 1, yEnd - 1)) {
     for (int32_t j = y; j < y + size; ++j)
       for (int32_t i = x; i < x + size; ++i)
         if (i != x || j != y) PutStoredPixel(i, j);
