@@ -75,16 +75,23 @@ bool ComputeCheckedExtents(TMainState& s) {
   return false;
 }
 
-// The end of every drawing: stopped, finished, ended by a nested drawing or by a fault.
-void EndDrawing(TMainState& s) {
+// Nothing runs: no progress, the progress timer off, the stop button disabled, Busy clear
+// (a failed parameter-file reading leaves it set) and DrawIdle set, so that a drawing this
+// one interrupted ends.
+void BecomeIdle(TMainState& s) {
   s.PercentLeft = 0;
-  Window->SetStatusText("Ready...");
   Window->SetProgressTimer(false);
   Window->SetAbortEnabled(false);
-  s.FormulaVars.JuliaTaken = s.FormulaVars.JuliaMode;
   s.Busy = 0;
-  s.DrawingDone = -1;
   s.DrawIdle = -1;
+}
+
+// The end of every drawing: stopped, finished, ended by a nested drawing or by a fault.
+void EndDrawing(TMainState& s) {
+  Window->SetStatusText("Ready...");
+  BecomeIdle(s);
+  s.FormulaVars.JuliaTaken = s.FormulaVars.JuliaMode;
+  s.DrawingDone = -1;
   Window->SetCaption(FileNamePart(LastCaption));
   Window->RepaintView();
 }
@@ -95,12 +102,16 @@ void EndDrawing(TMainState& s) {
 // goes through PutStoredPixel, which knows the channel order and the bitmap; the others copy
 // what it wrote, the same for every cell. When it wrote nothing (a channel order outside
 // 1 .. 6, a bitmap smaller than the picture) every cell goes through PutStoredPixel.
+// A message box shown while the pixel was coloured can have let a smaller picture be drawn
+// meanwhile: a block that now starts outside the picture is not painted, so the block copied
+// runs from (x, y) to its far corner, both inside the bitmap when that corner is.
 void PaintBlock(const TFormulaVars& v, int32_t x, int32_t y, int32_t size) {
   PutStoredPixel(x, y);
   if (size == 1) return;
-  Bitmap32& bitmap = Window->ViewBitmap();
   const int32_t xEnd = std::min(x + size, v.PicWidth);
   const int32_t yEnd = std::min(y + size, v.PicHeight);
+  if (x >= xEnd || y >= yEnd) return;
+  Bitmap32& bitmap = Window->ViewBitmap();
   if (v.ChannelOrder < 1 || v.ChannelOrder > 6 || !bitmap.Contains(xEnd - 1, yEnd - 1)) {
     for (int32_t j = y; j < y + size; ++j)
       for (int32_t i = x; i < x + size; ++i)
@@ -254,7 +265,7 @@ void DrawFractal() {
     LastFormulaIndex = v.FormulaIndex;
   }
 
-  // A state that cannot be drawn starts no drawing: the flags stay as they are.
+  // A state that cannot be drawn starts no drawing; the window is left idle.
   std::string refusal = Refusal(v);
   if (refusal.empty() && !ComputeCheckedExtents(s)) {
     char text[160];
@@ -263,6 +274,7 @@ void DrawFractal() {
     refusal = text;
   }
   if (!refusal.empty()) {
+    BecomeIdle(s);
     Window->ShowMessage(refusal);
     return;
   }

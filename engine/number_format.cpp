@@ -1,9 +1,11 @@
 #include "number_format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -29,6 +31,12 @@ bool SkipDigits(std::string_view text, std::size_t& i) {
 constexpr int KeptDigits = 15;
 constexpr int ConvertedDigits = 18;
 
+// The largest 15-digit value in the 64-bit range, 1.79769313486231E308: the largest value
+// (1.7976931348623157E308) rounded to 15 digits would be 1.79769313486232E308, which is out
+// of range and would not read back.
+constexpr char TopDigits[] = "179769313486231";
+constexpr int TopExponent = 308;
+
 }  // namespace
 
 char DecimalSeparator() {
@@ -46,8 +54,10 @@ void SetDecimalSeparator(char separator) {
 }
 
 std::string FormatNumber(double value, char separator) {
-  if (std::isnan(value)) return "NAN";
-  if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
+  // Whatever is written must read back: a NaN is written as 0, infinities as the largest
+  // value.
+  if (std::isnan(value)) return "0";
+  if (std::isinf(value)) value = std::copysign(std::numeric_limits<double>::max(), value);
   if (value == 0) return "0";
 
   // 18 significant digits first, then 15 with halves rounded up, as the classic 18-digit
@@ -79,6 +89,11 @@ std::string FormatNumber(double value, char separator) {
       digits[0] = '1';
       ++exponent;
     }
+  }
+  if (exponent > TopExponent ||
+      (exponent == TopExponent && std::string_view(digits, KeptDigits) > TopDigits)) {
+    std::copy(TopDigits, TopDigits + KeptDigits, digits);
+    exponent = TopExponent;
   }
   int n = KeptDigits;
   while (n > 1 && digits[n - 1] == '0') --n;

@@ -21,8 +21,10 @@ char DecimalSeparator();
 // Sets the separator; 0 goes back to following LC_NUMERIC.
 void SetDecimalSeparator(char separator);
 
-// `value` in the writer's general format with `separator` as decimal separator. A NaN is
-// written "NAN" and infinities "INF" and "-INF" (the parser refuses them).
+// `value` in the writer's general format with `separator` as decimal separator. Every text
+// it gives reads back with ParseNumber: values whose 15 digits would round past the largest
+// 64-bit value are written as 1.79769313486231E308 (with their sign), infinities too, and a
+// NaN as 0.
 std::string FormatNumber(double value, char separator);
 
 // Optional minus, digits, optionally the separator and digits, optionally E, an optional

@@ -29,11 +29,6 @@ char FileFormulaName[TextLength + 1];
 // far, so a damaged file cannot make us hold an endless line.
 constexpr std::size_t ValueLineLength = 1024;
 
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
-
 // A name counted from the current folder becomes an absolute one, once, here.
 std::filesystem::path AbsolutePath(const std::string& name) {
   std::error_code error;
@@ -41,17 +36,8 @@ std::filesystem::path AbsolutePath(const std::string& name) {
   return error ? std::filesystem::path(name) : path;
 }
 
-// Opens a regular file for reading; anything else (missing, a folder, a device) gives null.
-FileHandle OpenForReading(const std::filesystem::path& path) {
-  FileHandle file(std::fopen(path.c_str(), "rb"));
-  if (!file) return nullptr;
-  struct stat info {};
-  if (fstat(fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode)) return nullptr;
-  return file;
-}
-
 // Lines of a text file: a line ends at CR (a LF right after it belongs to the line end) or at
-// a lone LF; past the end every line is empty, and so is every line of no file at all.
+// a lone LF; past the end every line is empty.
 class LineSource {
  public:
   explicit LineSource(std::FILE* file) : file_(file) {}
@@ -62,7 +48,7 @@ class LineSource {
     std::string line;
     bool dropped = false;
     for (;;) {
-      const int ch = file_ != nullptr ? std::getc(file_) : EOF;
+      const int ch = std::getc(file_);
       if (ch == EOF || ch == '\n') break;
       if (ch == '\r') {
         const int next = std::getc(file_);
@@ -270,8 +256,32 @@ void ReadValueLine() {
   if (ActiveReader != nullptr) ActiveReader->ReadValueLine();
 }
 
+void ParameterFileCloser::operator()(std::FILE* file) const { std::fclose(file); }
+
+ParameterFile OpenParameterFile(const std::string& name) {
+  ParameterFile file(std::fopen(AbsolutePath(name).c_str(), "rb"));
+  if (!file) return nullptr;
+  struct stat info {};
+  if (fstat(fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode)) return nullptr;
+  return file;
+}
+
+void ReportUnopenableParameterFile() {
+  if (Window != nullptr) Window->ShowMessage(ReadErrorText);
+}
+
 void ReadParameterFile() {
-  if (MainState == nullptr || Window == nullptr) return;
+  if (Window == nullptr) return;
+  ParameterFile file = OpenParameterFile(Window->Caption());
+  if (!file) {
+    ReportUnopenableParameterFile();
+    return;
+  }
+  ReadParameterFile(std::move(file));
+}
+
+void ReadParameterFile(ParameterFile file) {
+  if (MainState == nullptr || Window == nullptr || !file) return;
   TMainState& state = *MainState;
 
   // The separator numbers are read with, and whether it is a '.', learned from how the
@@ -279,17 +289,10 @@ void ReadParameterFile() {
   const char separator = DecimalSeparator();
   const bool decimalIsDot = FormatNumber(2.0 / 3.0, separator).find('.') != std::string::npos;
 
-  const std::string chosen = Window->Caption();
-  const std::string name = FileNamePart(chosen);
-  Window->SetCaption(name);
-  FileHandle file = OpenForReading(AbsolutePath(chosen));
+  const std::string name = FileNamePart(Window->Caption());
   const std::string baseName = name.size() > 4 ? name.substr(0, name.size() - 4) : std::string();
   Window->SetCaption(baseName);
   Window->SetTitle(baseName);
-
-  // A file that cannot be opened is reported, then read like an empty one: every line is
-  // empty, so the fields with a default get it.
-  if (!file) Window->ShowMessage(ReadErrorText);
 
   LineSource source(file.get());
   ParamReader reader(state, source, decimalIsDot, separator);

@@ -4,15 +4,32 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <memory>
 #include <string>
 
 #include "main_state.h"
 
-// Reads the parameter file whose name stands in the main window's caption (a relative name
-// counts from the current folder) into the drawing state. Caption and title become the
-// file's name less its last four characters. A file that cannot be opened, a value that does
-// not convert, a formula index outside 0..48: "Error reading parameter file", and what was
-// read so far stays. Iteration limits above 49,999 are read as 49,999.
+// A parameter file open for reading.
+struct ParameterFileCloser {
+  void operator()(std::FILE* file) const;
+};
+using ParameterFile = std::unique_ptr<std::FILE, ParameterFileCloser>;
+
+// Opens the parameter file `name` (a relative name counts from the current folder); null
+// when it cannot be opened: missing, unreadable, or not a regular file.
+ParameterFile OpenParameterFile(const std::string& name);
+// "Error reading parameter file", for a file that cannot be opened.
+void ReportUnopenableParameterFile();
+
+// Reads the opened parameter file `file`, whose name stands in the main window's caption,
+// into the drawing state. Caption and title become the file's name less its last four
+// characters. A value that does not convert or a formula index outside 0..48: "Error
+// reading parameter file", and what was read so far stays (Busy stays set). Iteration limits
+// above 49,999 are read as 49,999.
+void ReadParameterFile(ParameterFile file);
+// Opens the file named in the caption and reads it; one that cannot be opened is reported
+// and changes nothing.
 void ReadParameterFile();
 
 // The reader's line routine: while data is expected (Busy set) reads the next line into

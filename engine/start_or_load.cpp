@@ -1,5 +1,7 @@
 #include "start_or_load.h"
 
+#include <utility>
+
 #include "binding.h"
 #include "draw_fractal.h"
 #include "engine_globals.h"
@@ -20,10 +22,19 @@ void StartOrLoad() {
     LastCaption = Window->Caption();
     DrawFractal();
   } else if (title == "PARAM") {
+    // A file that cannot be opened changes neither the drawing state nor the picture: the
+    // window goes back to what it showed before the load command.
+    ParameterFile file = OpenParameterFile(Window->Caption());
+    if (!file) {
+      Window->SetTitle(ProgramName);
+      Window->SetCaption(FileNamePart(LastCaption));
+      ReportUnopenableParameterFile();
+      return;
+    }
     s.FormulaVars.PicHeight = DefaultPicHeight;
     s.FormulaVars.PicWidth = DefaultPicWidth;
     Window->RebuildBitmap();
-    ReadParameterFile();
+    ReadParameterFile(std::move(file));
     FormulaRec = &s.FormulaVars;
     LoadFormulaLibrary(FormulaRec);
     Window->SetTitle(ProgramName);

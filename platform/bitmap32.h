@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 class Bitmap32 {
@@ -18,8 +19,9 @@ class Bitmap32 {
   void Clear(uint32_t fill);
 
   bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
-  uint32_t Pixel(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * width_ + x]; }
-  void SetPixel(int x, int y, uint32_t value) { pixels_[static_cast<std::size_t>(y) * width_ + x] = value; }
+  // The pixel (x, y), which must lie inside the bitmap.
+  uint32_t Pixel(int x, int y) const { return pixels_[Index(x, y)]; }
+  void SetPixel(int x, int y, uint32_t value) { pixels_[Index(x, y)] = value; }
   // Writes only inside the bitmap.
   void SetPixelSafe(int x, int y, uint32_t value) {
     if (Contains(x, y)) SetPixel(x, y, value);
@@ -31,6 +33,15 @@ class Bitmap32 {
   const uint32_t* Bits() const { return pixels_.data(); }
 
  private:
+  std::size_t Index(int x, int y) const {
+#ifdef _GLIBCXX_ASSERTIONS
+    // Checked builds (the tests): a pixel outside the bitmap is a caller's fault, also where
+    // its index would still fall inside the storage.
+    if (!Contains(x, y)) std::abort();
+#endif
+    return static_cast<std::size_t>(y) * width_ + x;
+  }
+
   int width_ = 0;
   int height_ = 0;
   std::vector<uint32_t> pixels_;

@@ -23,3 +23,11 @@ void ShowMessageBox(QWidget* parent, const QString& text, const QString& title) 
   QMessageBox box(QMessageBox::NoIcon, shownTitle, text, QMessageBox::Ok, parent);
   box.exec();
 }
+
+bool AskYesNo(QWidget* parent, const QString& text, const QString& title) {
+  const QString shownTitle = title.isEmpty() ? QApplication::applicationName() : title;
+  QMessageBox box(QMessageBox::Question, shownTitle, text, QMessageBox::Yes | QMessageBox::No, parent);
+  box.setDefaultButton(QMessageBox::No);
+  box.setEscapeButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
+}

@@ -9,5 +9,10 @@ class QWidget;
 // Shows `text` in a modal box with an OK button; `title` empty gives the application title.
 void ShowMessageBox(QWidget* parent, const QString& text, const QString& title = QString());
 
+// Asks `text` in a modal box with the buttons Yes and No (No is the default, Escape answers
+// No); true for Yes. `title` empty gives the application title. Always a real box: tests
+// answer it with its buttons.
+bool AskYesNo(QWidget* parent, const QString& text, const QString& title = QString());
+
 // Tests replace the modal box with a recorder (text, title); an empty function restores it.
 void SetMessageBoxRecorder(std::function<void(const QString& text, const QString& title)> recorder);

@@ -9,6 +9,7 @@
 
 #include "bitmap32.h"
 #include "main_form.h"
+#include "message_box.h"
 #include "parameter_file.h"
 #include "timer.h"
 
@@ -105,7 +106,10 @@ void TMainForm::SaveToFileClick() {
   const QString path = file.absoluteFilePath();
   const QString namePart = FileNamePart(path);
   const QString folder = file.absolutePath();
-  DialogFolder() = folder;
+  // A file of the chosen name is one the user has just agreed to replace (the save dialog
+  // asks); its parameter file goes with it.
+  const bool replacesChosenFile = file.exists();
+  bool saved = false;
 
   // The picture: the view bitmap as it stands (a save during a drawing saves what is drawn
   // so far), without the layers above it, at the bitmap's own size.
@@ -120,16 +124,28 @@ void TMainForm::SaveToFileClick() {
       ShowMessage(("Cannot save the picture " + path + ": " + error).toStdString());
       return;
     }
+    saved = true;
   } else {
     ShowMessage((UnknownExtensionText + test).toStdString());
   }
 
   SetCaption(namePart.toStdString());
 
-  // The parameter file beside the picture, also when no picture was written.
-  const QString paramPath = folder + "/" + ParameterFileName(namePart);
-  if (!WriteParameterFile(LocalPath(paramPath), State))
-    ShowMessage(ParameterFileWriteError(paramPath.toStdString()));
+  // The parameter file beside the picture, also when no picture was written. One of another
+  // picture (pic.qmz of pic.bmp when pic.jpg is saved) is replaced only when the user says so.
+  const QString paramName = ParameterFileName(namePart);
+  const QString paramPath = folder + "/" + paramName;
+  if (replacesChosenFile || !QFileInfo(paramPath).isFile() ||
+      AskYesNo(this, paramName + " already exists. Replace it?")) {
+    if (WriteParameterFile(LocalPath(paramPath), State)) {
+      saved = true;
+    } else {
+      ShowMessage(ParameterFileWriteError(paramPath.toStdString()));
+    }
+  }
+
+  // The dialogs open where something was saved last, never in a folder where saving failed.
+  if (saved) DialogFolder() = folder;
 }
 
 void TMainForm::LoadFromParameterFile1Click() {

@@ -147,6 +147,58 @@ TEST_F(PassTest, NestedDrawingRunsToItsEndAndEndsTheInterruptedOne) {
   EXPECT_FALSE(window.abortEnabled);
 }
 
+// A drawing refused inside another one (a parameter file with magnification 0 loaded while
+// a picture is drawn) leaves the window idle as a nested drawing's end does: the interrupted
+// drawing computes nothing more and ends.
+TEST_F(PassTest, NestedRefusedDrawingEndsTheInterruptedOne) {
+  window.AtRow(0, 7, [this](HeadlessWindow&) {
+    v.Magnification = 0;
+    DrawFractal();
+  });
+  DrawFractal();
+  EXPECT_EQ(Calls.size(), 8u * 8u);
+  ASSERT_EQ(window.messages.size(), 1u);
+  EXPECT_EQ(window.state.DrawIdle, -1);
+  EXPECT_EQ(window.state.Busy, 0);
+  EXPECT_EQ(window.status, "Ready...");
+  EXPECT_FALSE(window.abortEnabled);
+  EXPECT_FALSE(window.progressTimer);
+}
+
+// A message box shown in the middle of a pixel lets a command run that draws a smaller
+// picture (a parameter file loaded by the start timer). The interrupted pixel's block then
+// lies outside the new bitmap, past its right edge or below its last row: nothing of it is
+// read or written, and the nested drawing's picture stays as it drew it.
+TEST_F(PassTest, APictureShrunkDuringAPixelIsNotPaintedOutsideTheBitmap) {
+  const struct {
+    int x, y;  // the pixel of pass 0 whose colouring shows the message
+  } cases[] = {{20, 4}, {4, 16}, {28, 20}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "pixel " << c.x << ", " << c.y);
+    SetSize(w, h);
+    window.messages.clear();
+    Calls.clear();
+    const size_t call = static_cast<size_t>(c.y * ((w + 3) / 4) + c.x / 4 + 1);
+    draw_test::DuringFormula = [call](TFormulaVars& rec) {
+      if (Calls.size() == call) rec.ChannelOrder = 7;  // its colouring shows a message
+    };
+    window.onShowMessage = [this](HeadlessWindow&) {
+      draw_test::DuringFormula = nullptr;
+      v.ChannelOrder = 1;
+      SetSize(12, 8);
+      DrawFractal();
+    };
+    DrawFractal();
+    window.onShowMessage = nullptr;
+    EXPECT_EQ(window.messages, std::vector<std::string>{"|Wrong coloringorder number"});
+    EXPECT_EQ(window.bitmap.Width(), 12);
+    EXPECT_EQ(window.bitmap.Height(), 8);
+    EXPECT_EQ(Calls.size(), call + 12u * 8u);  // the interrupted drawing computed no more
+    const std::vector<uint32_t> drawn = Pixels(window.bitmap);
+    EXPECT_EQ(drawn, CompleteDrawing());
+  }
+}
+
 TEST_F(PassTest, NestedRecolouringRepaintsFromStoredResultsAndTheDrawingGoesOn) {
   // The stored results hold the complete picture of SetUp.
   window.AtRow(0, 7, [&](HeadlessWindow& win) {

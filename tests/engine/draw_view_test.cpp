@@ -285,6 +285,8 @@ TEST_F(DrawTest, ResetAndDrawAndApplyImageSize) {
 
 // A state that cannot be drawn (a parameter file can give magnification 0, the size window
 // any size) starts no drawing and says why, instead of failing half-way with the flags set.
+// It leaves the window idle as a drawing's end does, also after a parameter file whose
+// reading failed and left Busy set.
 TEST_F(DrawTest, ZeroMagnificationOrSizeStartsNoDrawing) {
   struct Case { int w, h; double mag; const char* says; };
   const Case cases[] = {{320, 240, 0.0, "magnification is 0"},
@@ -302,12 +304,15 @@ TEST_F(DrawTest, ZeroMagnificationOrSizeStartsNoDrawing) {
     v.Magnification = c.mag;
     v.XMin = -11;
     v.XMax = 11;
+    window.state.Busy = -1;  // as a failed reading leaves it
+    window.state.PercentLeft = 37;
     DrawFractal();
     ASSERT_EQ(window.messages.size(), 1u);
     EXPECT_NE(window.messages[0].find(c.says), std::string::npos) << window.messages[0];
     EXPECT_TRUE(Calls.empty());
     EXPECT_EQ(window.state.DrawIdle, -1);
     EXPECT_EQ(window.state.Busy, 0);
+    EXPECT_EQ(window.state.PercentLeft, 0);
     EXPECT_EQ(window.state.DrawingDone, 0);
     EXPECT_FALSE(window.abortEnabled);
     EXPECT_FALSE(window.progressTimer);

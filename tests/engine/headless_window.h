@@ -29,6 +29,8 @@ class HeadlessWindow : public WindowLink {
   std::vector<std::string> messages;  // "title|text" of every message box
   // Runs inside ProcessMessages, as a command handled while the engine pumps events would.
   std::function<void(HeadlessWindow&)> onProcessMessages;
+  // Runs inside ShowMessage, as a command or timer handled while a modal box is open would.
+  std::function<void(HeadlessWindow&)> onShowMessage;
 
   // Tool windows: a value stands for a visible window showing it; nothing for a hidden one.
   std::optional<ParamsWindowValues> paramsWindow;
@@ -78,6 +80,7 @@ class HeadlessWindow : public WindowLink {
   void SelectNoLayer() override { ++layerDeselects; }
   void ShowMessage(const std::string& text, const std::string& boxTitle) override {
     messages.push_back(boxTitle + "|" + text);
+    if (onShowMessage) onShowMessage(*this);
   }
   std::string Title() const override { return title; }
   void SetTitle(const std::string& t) override { title = t; }

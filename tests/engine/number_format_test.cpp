@@ -55,7 +55,13 @@ TEST(NumberFormat, WritesTheGeneralFormat) {
       // An exact half in the 16th digit rounds up: 2^-22 = 2.384185791015625E-7.
       {std::ldexp(1.0, -22), "2.38418579101563E-7"},
       {-std::ldexp(1.0, -22), "-2.38418579101563E-7"},
-      {std::numeric_limits<double>::max(), "1.79769313486232E308"},
+      // At the top of the range the 15 digits are cut, not rounded up past the largest
+      // value: 1.79769313486232E308 would not read back.
+      {std::numeric_limits<double>::max(), "1.79769313486231E308"},
+      {-std::numeric_limits<double>::max(), "-1.79769313486231E308"},
+      {1.797693134862315e308, "1.79769313486231E308"},
+      {1.79769313486231e308, "1.79769313486231E308"},
+      {1.79769313486230e308, "1.7976931348623E308"},
       {std::numeric_limits<double>::denorm_min(), "4.94065645841247E-324"},
   };
   for (const Formatted& c : cases) {
@@ -71,15 +77,50 @@ TEST(NumberFormat, UsesTheGivenSeparator) {
   EXPECT_EQ(FormatNumber(1e-20, ','), "1E-20");
 }
 
-TEST(NumberFormat, WritesNonFiniteValuesThatTheParserRefuses) {
+// Values outside the range are written as values that read back: infinities as the largest
+// value, a NaN as 0. The parser itself still refuses those words.
+TEST(NumberFormat, WritesNonFiniteValuesAsValuesThatReadBack) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
-  EXPECT_EQ(FormatNumber(nan, '.'), "NAN");
-  EXPECT_EQ(FormatNumber(inf, '.'), "INF");
-  EXPECT_EQ(FormatNumber(-inf, '.'), "-INF");
+  EXPECT_EQ(FormatNumber(nan, '.'), "0");
+  EXPECT_EQ(FormatNumber(inf, '.'), "1.79769313486231E308");
+  EXPECT_EQ(FormatNumber(-inf, '.'), "-1.79769313486231E308");
   double v = 5;
   for (const char* text : {"NAN", "INF", "-INF"}) EXPECT_FALSE(ParseNumber(text, '.', v)) << text;
   EXPECT_EQ(v, 5);
+}
+
+// The ends of the range: the largest values, the smallest normal and subnormal values and
+// both zeros are written so that they read back, to the same text and (above the subnormals)
+// to 15 digits.
+TEST(NumberFormat, ReadsBackAtTheEndsOfTheRange) {
+  using limits = std::numeric_limits<double>;
+  const double max = limits::max(), normal = limits::min(), tiny = limits::denorm_min();
+  const double values[] = {max,
+                           std::nextafter(max, 0.0),
+                           1.797693134862315e308,
+                           normal,
+                           std::nextafter(normal, 1.0),
+                           std::nextafter(normal, 0.0),  // the largest subnormal
+                           tiny,
+                           2 * tiny,
+                           0.0};
+  for (const char separator : {'.', ','}) {
+    for (const double magnitude : values) {
+      for (const double value : {magnitude, -magnitude}) {
+        const std::string text = FormatNumber(value, separator);
+        double back = 7;
+        ASSERT_TRUE(ParseNumber(text, separator, back)) << value << " written " << text;
+        EXPECT_EQ(FormatNumber(back, separator), text);
+        EXPECT_EQ(std::signbit(back), std::signbit(value) && value != 0) << text;
+        if (std::fabs(value) >= normal) {
+          EXPECT_LE(std::fabs(back - value), 5e-15 * std::fabs(value)) << text;
+        } else if (value != 0) {
+          EXPECT_NE(back, 0) << text;
+        }
+      }
+    }
+  }
 }
 
 TEST(NumberFormat, ParsesTheWritersForms) {

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <limits>
 #include <map>
 
 #include "engine_unit_state.h"
@@ -158,6 +160,35 @@ TEST_F(ParameterFile, WriteAndReadRestoreEveryFieldTo15Digits) {
   EXPECT_EQ(w.state.FormulaVars.c.re, -0.75);
   EXPECT_EQ(w.state.FormulaVars.c.im, 0.3);
   EXPECT_EQ(w.caption, "round");
+}
+
+// Whatever state the writer writes reads back without an error: numbers at the ends of the
+// 64-bit range (and beyond it) in every number line.
+TEST_F(ParameterFile, FilesWithExtremeValuesReadBack) {
+  using limits = std::numeric_limits<double>;
+  const double extremes[] = {limits::max(),        -limits::max(),       limits::min(),
+                             -limits::min(),       limits::denorm_min(), -limits::denorm_min(),
+                             -0.0,                 limits::infinity(),   -limits::infinity(),
+                             limits::quiet_NaN(),  std::nextafter(limits::min(), 0.0)};
+  for (const char separator : {'.', ','}) {
+    SetDecimalSeparator(separator);
+    TMainState original;
+    FillSample(original, 0);
+    std::size_t k = 0;
+    for (const FileField& f : FileFields(original)) {
+      if (f.kind == FileField::Number) *f.number = extremes[k++ % std::size(extremes)];
+    }
+    const std::string path = folder.File("extreme.qmz");
+    ASSERT_TRUE(WriteParameterFile(path, original));
+    HeadlessWindow w;
+    FillSample(w.state, 1);
+    w.caption = path;
+    ReadParameterFile();
+    EXPECT_TRUE(w.messages.empty()) << separator;
+    EXPECT_EQ(FormatParameterFile(w.state, separator), ReadBytes(path)) << separator;
+    EXPECT_EQ(w.state.FormulaVars.Magnification, 1.79769313486231e308);  // the first number line
+    EXPECT_EQ(w.state.Busy, 0);
+  }
 }
 
 // Defaults of the lines that take one when the data has ended, by line.
@@ -471,29 +502,26 @@ TEST_F(ParameterFile, FormulaIndexAtTheEndsOfTheCatalogueIsTaken) {
   }
 }
 
-// A file that cannot be opened is reported, then read as empty lines, like an empty file.
-TEST_F(ParameterFile, MissingFileIsReportedAndReadAsEmptyLines) {
-  for (const std::string name : {"nothere.qmz", "folder.qmz"}) {
-    if (name == "folder.qmz") std::filesystem::create_directory(folder.path() / name);
+// A file that cannot be opened (missing, a folder, a dangling link) is reported and nothing
+// of the state changes: no defaults, no reading flag, no texts, no controls.
+TEST_F(ParameterFile, UnopenableFileIsReportedAndChangesNothing) {
+  std::filesystem::create_directory(folder.path() / "folder.qmz");
+  std::filesystem::create_symlink(folder.path() / "nowhere", folder.path() / "link.qmz");
+  for (const std::string name : {"nothere.qmz", "folder.qmz", "link.qmz"}) {
     HeadlessWindow w;
     FillSample(w.state, 1);
-    TMainState old;
-    FillSample(old, 1);
     LastFormulaIndex = 17;
     w.caption = folder.File(name);
+    w.title = "PARAM";
+    const std::string before = FormatParameterFile(w.state, '.');
+    const char* const text = w.state.FormulaVars.FormulaText;
     ReadParameterFile();
     EXPECT_EQ(w.messages, std::vector<std::string>{ReadError}) << name;
-    const std::vector<FileField> read = FileFields(w.state), kept = FileFields(old);
-    for (std::size_t i = 0; i < read.size(); ++i) {
-      const int line = read[i].line;
-      const auto value = [](const FileField& f) { return f.number ? *f.number : *f.integer; };
-      const double expected = DefaultsAtEnd.count(line) ? DefaultsAtEnd.at(line) : value(kept[i]);
-      EXPECT_EQ(value(read[i]), expected) << name << " line " << line;
-    }
-    EXPECT_EQ(w.state.ZoomTenthOnReset, -1);
+    EXPECT_EQ(FormatParameterFile(w.state, '.'), before) << name;
+    EXPECT_EQ(w.state.FormulaVars.FormulaText, text);
     EXPECT_EQ(w.state.Busy, 0);
-    EXPECT_EQ(w.caption, name.substr(0, name.size() - 4));
-    EXPECT_EQ(w.title, w.caption);
+    EXPECT_EQ(LastFormulaIndex, 17);
+    EXPECT_EQ(w.detailsChanges + w.intensityChanges, 0);
   }
 }
 

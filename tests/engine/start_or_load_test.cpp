@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "binding.h"
 #include "engine_unit_state.h"
 #include "headless_window.h"
+#include "number_format.h"
 #include "parameter_file.h"
+#include "parameter_test_support.h"
 #include "start_or_load.h"
 
 namespace {
@@ -120,18 +124,38 @@ TEST_F(StartOrLoadTest, LoadDrawsTheFileAt320x240WithItsViewAndTitlePalvor) {
   EXPECT_FALSE(fs::exists(folder.Dir() / "mex_-_-_.tmp"));
 }
 
-TEST_F(StartOrLoadTest, UnreadableFileIsReportedAndTheLoadStillDraws) {
+// A file that cannot be opened is reported; the drawing state, the picture (its size
+// included) and the formula list stay as they were, and nothing is drawn. Title and caption
+// go back to what they were before the load command.
+TEST_F(StartOrLoadTest, UnopenableFileIsReportedAndLeavesStateAndPicture) {
   InTempFolder folder;
-  v.Magnification = 1;  // as the start-up drawing left it
+  v.PicWidth = 64;
+  v.PicHeight = 48;
+  v.Bailout = 9;
+  v.Intensity = 1.5;
+  window.bitmap.SetSize(64, 48, 0x123456);
+  window.bitmap.SetPixel(5, 7, 0xABCDEF);
+  const Bitmap32 picture = window.bitmap;
+  const std::string state = FormatParameterFile(window.state, '.');
+  LastCaption = "Palvor_";
+  LastFormulaIndex = 7;
   window.title = "PARAM";
   window.caption = (folder.Dir() / "missing.qmz").string();
+  window.formulaListVisible = true;
   StartOrLoad();
-  ASSERT_FALSE(window.messages.empty());
-  EXPECT_EQ(window.messages[0], "|Error reading parameter file");
+  EXPECT_EQ(window.messages, std::vector<std::string>{"|Error reading parameter file"});
   EXPECT_EQ(window.title, "Palvor");
-  EXPECT_EQ(window.caption, "Palvor");
-  EXPECT_EQ(window.state.DrawingDone, -1);
-  EXPECT_EQ(v.PicWidth, 320);
+  EXPECT_EQ(window.caption, "Palvor_");
+  EXPECT_EQ(FormatParameterFile(window.state, '.'), state);
+  EXPECT_EQ(v.PicWidth, 64);
+  EXPECT_EQ(v.PicHeight, 48);
+  EXPECT_EQ(window.rebuilds, 0);
+  ASSERT_EQ(window.bitmap.Width(), 64);
+  EXPECT_TRUE(std::equal(picture.Bits(), picture.Bits() + 64 * 48, window.bitmap.Bits()));
+  EXPECT_EQ(window.state.DrawingDone, 0);  // nothing drawn
+  EXPECT_EQ(window.state.Busy, 0);
+  EXPECT_EQ(LastFormulaIndex, 7);
+  EXPECT_TRUE(window.formulaListVisible);
 }
 
 // A file can hold magnification 0: it loads, but no drawing starts (the window stays idle).
@@ -152,6 +176,34 @@ TEST_F(StartOrLoadTest, FileWithMagnificationZeroLoadsWithoutDrawing) {
   EXPECT_EQ(window.state.DrawIdle, -1);
   EXPECT_EQ(window.state.Busy, 0);
   EXPECT_EQ(window.state.DrawingDone, 0);
+}
+
+// A file whose reading fails after it gave magnification 0: both messages, and the window is
+// idle afterwards (the failed reading had left Busy set), so the intensity edit works again.
+TEST_F(StartOrLoadTest, FailedReadingAndRefusedDrawingLeaveTheWindowIdle) {
+  InTempFolder folder;
+  TMainState file;
+  file.FormulaVars.FormulaIndex = 3;
+  const fs::path path = folder.Dir() / "broken.qmz";
+  std::vector<std::string> lines = SplitCrLf(FormatParameterFile(file, DecimalSeparator()));
+  lines[7] = "0";   // magnification
+  lines[12] = "x";  // red start: the reading fails here
+  WriteBytes(path.string(), JoinCrLf(lines));
+
+  v.FormulaIndex = 3;
+  LastFormulaIndex = 3;  // the same formula: the view is not reset
+  v.Magnification = 1;
+  window.title = "PARAM";
+  window.caption = path.string();
+  StartOrLoad();
+  ASSERT_EQ(window.messages.size(), 2u);
+  EXPECT_EQ(window.messages[0], "|Error reading parameter file");
+  EXPECT_NE(window.messages[1].find("magnification is 0"), std::string::npos);
+  EXPECT_EQ(window.state.Busy, 0);
+  EXPECT_EQ(window.state.DrawIdle, -1);
+  EXPECT_FALSE(window.abortEnabled);
+  EXPECT_FALSE(window.progressTimer);
+  EXPECT_EQ(window.title, "Palvor");
 }
 
 TEST_F(StartOrLoadTest, AnyOtherTitleDoesNothing) {

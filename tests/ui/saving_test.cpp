@@ -2,10 +2,12 @@
 // JPEG options window, and loading a parameter file through the start timer.
 #include <QAction>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTimer>
 #include <QImage>
 #include <QPushButton>
@@ -14,6 +16,7 @@
 #include <functional>
 
 #include "bitmap32.h"
+#include "engine_unit_state.h"
 #include "jpg_unit.h"
 #include "list_form.h"
 #include "number_format.h"
@@ -94,6 +97,30 @@ void AnswerFileDialog(std::function<void(QFileDialog*)> answer) {
   });
   poll->start();
 }
+
+// Answers every message box that opens while it lives with `answer`, by a click on that
+// button, and keeps the texts the boxes showed.
+class BoxAnswerer {
+ public:
+  explicit BoxAnswerer(QMessageBox::StandardButton answer) {
+    poll_.setInterval(20);
+    QObject::connect(&poll_, &QTimer::timeout, [this, answer] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || !box->isVisible()) return;
+      texts.append(box->text());
+      if (QAbstractButton* button = box->button(answer)) {
+        QTest::mouseClick(button, Qt::LeftButton);
+      } else {
+        box->reject();
+      }
+    });
+    poll_.start();
+  }
+  QStringList texts;
+
+ private:
+  QTimer poll_;
+};
 
 }  // namespace
 
@@ -255,6 +282,115 @@ class SavingTest : public QObject {
     SaveAs("next.bmp");
     Item("SaveToFile")->trigger();
     QCOMPARE(proposed_, (QStringList{"earlier.jpg", "earlier.jpg", "next.bmp"}));
+  }
+
+  // The parameter file of another picture of the same name is replaced only when the user
+  // says so; the picture is saved either way. A file of the chosen name was confirmed in
+  // the save dialog, and its parameter file goes with it unasked.
+  void ReplacingAnotherPicturesParameterFileIsAsked_data() {
+    QTest::addColumn<QStringList>("present");  // files there before, each holding "old"
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("question");  // empty: none asked
+    QTest::addColumn<QString>("paramName");
+    QTest::addColumn<bool>("kept");
+    const QString pic = "pic.qmz already exists. Replace it?";
+    QTest::newRow("beside pic.bmp, No") << QStringList{"pic.bmp", "pic.qmz"} << "pic.jpg"
+                                        << int(QMessageBox::No) << pic << "pic.qmz" << true;
+    QTest::newRow("beside pic.bmp, Yes") << QStringList{"pic.bmp", "pic.qmz"} << "pic.jpg"
+                                         << int(QMessageBox::Yes) << pic << "pic.qmz" << false;
+    QTest::newRow("unknown extension, No")
+        << QStringList{"ext.qmz"} << "ext.png" << int(QMessageBox::No)
+        << "ext.qmz already exists. Replace it?" << "ext.qmz" << true;
+    QTest::newRow("pic.jpeg, No") << QStringList{"pic.jqmz"} << "pic.jpeg" << int(QMessageBox::No)
+                                  << "pic.jqmz already exists. Replace it?" << "pic.jqmz" << true;
+    QTest::newRow("the same pair") << QStringList{"pic.jpg", "pic.qmz"} << "pic.jpg"
+                                   << int(QMessageBox::No) << "" << "pic.qmz" << false;
+    QTest::newRow("no parameter file yet") << QStringList{"pic.bmp"} << "pic.jpg"
+                                           << int(QMessageBox::No) << "" << "pic.qmz" << false;
+  }
+  void ReplacingAnotherPicturesParameterFileIsAsked() {
+    QFETCH(QStringList, present);
+    QFETCH(QString, name);
+    QFETCH(int, answer);
+    QFETCH(QString, question);
+    QFETCH(QString, paramName);
+    QFETCH(bool, kept);
+    auto* f = Recorder();
+    for (const QString& existing : present) {
+      QFile file(Path(existing));
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write("old");
+    }
+    {
+      BoxAnswerer answerer(static_cast<QMessageBox::StandardButton>(answer));
+      SaveAs(name);
+      QCOMPARE(answerer.texts, question.isEmpty() ? QStringList() : QStringList{question});
+    }
+    if (name.endsWith(".jpg")) QVERIFY(IsJpeg(ReadAll(Path(name))));
+    QCOMPARE(f->windowTitle(), name);
+    const QByteArray params = ReadAll(Path(paramName));
+    QCOMPARE(params, kept ? QByteArray("old")
+                          : QByteArray::fromStdString(FormatParameterFile(f->State, DecimalSeparator())));
+  }
+
+  // Through the real save dialog: replacing pic.jpg is confirmed there, and pic.qmz, which
+  // belongs to it, is then replaced without a second question.
+  void ConfirmingTheReplacementInTheDialogAsksNoMore() {
+    auto* f = Recorder();
+    SaveAs("pic.jpg");
+    QFile old(Path("pic.qmz"));
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    const auto hook = f->SavePictureDialog1;
+    f->SavePictureDialog1 = nullptr;
+    AnswerFileDialog([this](QFileDialog* dialog) {
+      dialog->setDirectory(dir_.path());
+      auto* nameEdit = dialog->findChild<QLineEdit*>("fileNameEdit");
+      if (!nameEdit) {
+        dialog->reject();
+        return;
+      }
+      nameEdit->setText("pic.jpg");
+      // Its Save button, which first asks whether to replace pic.jpg.
+      auto* buttons = dialog->findChild<QDialogButtonBox*>();
+      QAbstractButton* save = buttons ? buttons->button(QDialogButtonBox::Save) : nullptr;
+      if (save) {
+        QTest::mouseClick(save, Qt::LeftButton);
+      } else {
+        dialog->reject();
+      }
+    });
+    BoxAnswerer answerer(QMessageBox::Yes);
+    f->SaveToFileClick();
+    f->SavePictureDialog1 = hook;
+    QCOMPARE(answerer.texts.size(), 1);
+    QVERIFY2(answerer.texts[0].contains("pic.jpg"), qPrintable(answerer.texts[0]));
+    QCOMPARE(ReadAll(Path("pic.qmz")), QByteArray::fromStdString(FormatParameterFile(f->State, DecimalSeparator())));
+  }
+
+  // The dialogs open in the folder of the last successful save, not in one where saving
+  // failed (a folder such as /sys cannot even be listed safely).
+  void AFolderWhereSavingFailedIsNotRemembered() {
+    auto* f = Recorder();
+    SaveAs("good.bmp");
+    QVERIFY(Messages().isEmpty());
+    for (const char* failing : {"/sys/pic.bmp", "/sys/pic.png"}) {
+      chosen_ = failing;
+      f->SaveToFileClick();
+      QVERIFY(!Messages().isEmpty());
+    }
+    const auto hook = f->SavePictureDialog1;
+    f->SavePictureDialog1 = nullptr;
+    QString folder;
+    AnswerFileDialog([&](QFileDialog* dialog) {
+      folder = dialog->directory().absolutePath();
+      dialog->reject();
+    });
+    f->SaveToFileClick();
+    f->SavePictureDialog1 = hook;
+    QCOMPARE(folder, QDir(dir_.path()).absolutePath());
   }
 
   void JpegOptionsTakeEffectOnlyThroughOk() {
@@ -533,12 +669,61 @@ class SavingTest : public QObject {
     QVERIFY(Messages().isEmpty());
   }
 
-  void LoadingAMissingFileIsReportedAndStillDraws() {
+  // A file of the current formula with magnification 0 whose line 13 does not convert: the
+  // reading fails (and leaves Busy set), the drawing is refused, and afterwards the window is
+  // idle, so the intensity edit recolours again.
+  void AFailedReadingAndARefusedDrawingLeaveTheWindowIdle() {
     auto* f = Recorder();
-    QVERIFY(LoadAndWait(Path("gone.qmz"), &opened_));
-    QVERIFY(MessageTexts().contains("Error reading parameter file"));
-    QCOMPARE(f->State.FormulaVars.PicWidth, 320);
-    QCOMPARE(QCoreApplication::applicationName(), QString("Palvor"));
+    TMainState& s = f->State;
+    QStringList lines = QString::fromStdString(FormatParameterFile(s, DecimalSeparator())).split("\r\n");
+    lines[7] = "0";
+    lines[12] = "x";
+    QFile file(Path("broken.qmz"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(lines.join("\r\n").toLatin1());
+    file.close();
+    opened_ = Path("broken.qmz");
+    QTest::mouseClick(f->LoadParameterFile, Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([&] { return !f->Timer1->Enabled() && Messages().size() >= 2; }, 10000));
+    QCOMPARE(MessageTexts(), (QStringList{"Error reading parameter file", "Cannot draw: the magnification is 0"}));
+    QCOMPARE(s.Busy, 0);
+    QCOMPARE(s.DrawIdle, -1);
+    QVERIFY(!f->AbortButton->isEnabled());
+    QVERIFY(!f->Timer3UpdateFractal->Enabled());
+
+    const double before = s.FormulaVars.Intensity;
+    QTest::keyClick(f->IntensityRxSpinEdit, Qt::Key_Up);  // one step up
+    QVERIFY(f->Timer5->Enabled());
+    QVERIFY(QTest::qWaitFor([&] { return !f->Timer5->Enabled(); }, 5000));
+    QCOMPARE(s.FormulaVars.Intensity, f->IntensityRxSpinEdit->value());
+    QVERIFY(s.FormulaVars.Intensity != before);
+    s.FormulaVars.Magnification = 1;
+  }
+
+  // A parameter file that cannot be opened (gone since it was chosen, or a folder) is
+  // reported; the picture, its size and the drawing state stay, and nothing is drawn.
+  void LoadingAFileThatCannotBeOpenedChangesNothing() {
+    auto* f = Recorder();
+    f->SizeClick(160, 120);
+    QuietTimers();
+    PaintPattern(f->ViewBitmap());
+    QVERIFY(QDir(dir_.path()).mkdir("folder.qmz"));
+    for (const char* name : {"gone.qmz", "folder.qmz"}) {
+      Messages().clear();
+      const quint64 picture = PictureSum();
+      const std::string state = FormatParameterFile(f->State, '.');
+      const int drawings = f->Drawings();
+      opened_ = Path(name);
+      QTest::mouseClick(f->LoadParameterFile, Qt::LeftButton);
+      QVERIFY(QTest::qWaitFor([&] { return !f->Timer1->Enabled(); }, 10000));
+      QCOMPARE(MessageTexts(), QStringList{"Error reading parameter file"});
+      QCOMPARE(f->ViewBitmap().Width(), 160);
+      QCOMPARE(PictureSum(), picture);
+      QCOMPARE(FormatParameterFile(f->State, '.'), state);
+      QCOMPARE(f->Drawings(), drawings);
+      QCOMPARE(QCoreApplication::applicationName(), QString("Palvor"));
+      QCOMPARE(f->windowTitle(), QString::fromStdString(FileNamePart(LastCaption)));
+    }
   }
 };
 
