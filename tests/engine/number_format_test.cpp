@@ -193,15 +193,17 @@ TEST(NumberFormat, ReadsBackWhatItWritesTo15Digits) {
         std::memcpy(&value, &bits, sizeof value);
         if (!std::isfinite(value)) continue;
       } else {  // the magnitudes parameter files hold
-        value = std::ldexp(std::uniform_real_distribution<double>(-1, 1)(random),
-                           static_cast<int>(random() % 121) - 60);
+        const double fraction = std::uniform_real_distribution<double>(-1, 1)(random);
+        value = std::ldexp(fraction, static_cast<int>(random() % 121) - 60);
       }
       const std::string text = FormatNumber(value, separator);
       double back = 0;
       ASSERT_TRUE(ParseNumber(text, separator, back)) << text;
       EXPECT_EQ(FormatNumber(back, separator), text);
+      // Half a unit of the 15th digit, plus half a unit of the 18th (the digits are rounded
+      // twice) and the rounding of the text to a double.
       if (std::fabs(value) >= std::numeric_limits<double>::min()) {
-        EXPECT_LE(std::fabs(back - value), 5e-15 * std::fabs(value)) << text;
+        EXPECT_LE(std::fabs(back - value), 5.12e-15 * std::fabs(value)) << text;
       }
     }
   }
