@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "bitmap32.h"
+#include "bmp24.h"
 #include "colouring.h"
 #include "compute_point.h"
 #include "draw_fractal.h"
@@ -68,36 +69,8 @@ double TimePointsOnly(TMainState& s, bool colour) {
   return Seconds(start);
 }
 
-// 24-bit BMP, rows bottom-up, each padded to 4 bytes; pixels are 0x00RRGGBB.
 bool WriteBmp(const std::string& path, const Bitmap32& b) {
-  const int w = b.Width(), h = b.Height();
-  const uint32_t rowBytes = (static_cast<uint32_t>(w) * 3 + 3) & ~3u;
-  const uint32_t dataBytes = rowBytes * static_cast<uint32_t>(h);
-  std::vector<uint8_t> out(54 + dataBytes, 0);
-  auto put16 = [&](size_t at, uint16_t x) { out[at] = x & 0xFF, out[at + 1] = x >> 8; };
-  auto put32 = [&](size_t at, uint32_t x) {
-    for (int i = 0; i < 4; ++i) out[at + i] = (x >> (8 * i)) & 0xFF;
-  };
-  out[0] = 'B', out[1] = 'M';
-  put32(2, 54 + dataBytes);
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, static_cast<uint32_t>(w));
-  put32(22, static_cast<uint32_t>(h));
-  put16(26, 1);
-  put16(28, 24);
-  put32(34, dataBytes);
-  put32(38, 2835);  // 72 dpi
-  put32(42, 2835);
-  for (int y = 0; y < h; ++y) {
-    uint8_t* row = out.data() + 54 + static_cast<size_t>(h - 1 - y) * rowBytes;
-    for (int x = 0; x < w; ++x) {
-      const uint32_t p = b.Pixel(x, y);
-      row[3 * x + 0] = p & 0xFF;          // blue
-      row[3 * x + 1] = (p >> 8) & 0xFF;   // green
-      row[3 * x + 2] = (p >> 16) & 0xFF;  // red
-    }
-  }
+  const std::vector<uint8_t> out = EncodeBmp24(b);
   std::ofstream f(path, std::ios::binary);
   f.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
   return static_cast<bool>(f);
