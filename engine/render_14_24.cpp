@@ -120,8 +120,9 @@ void GaussianSum2() {
 void GaussianSum3() {
   GaussianSumOfPairs(
       [](double x, double y, double& p, double& q) {
-        p = Store(RenderSin(static_cast<Ext>(x) * y + Tiny));
-        q = Store(RenderCos(static_cast<Ext>(x) * y + Tiny));
+        const ExtSinCosPair t = ExtSinCos(static_cast<Ext>(x) * y + Tiny);
+        p = Store(t.sin);
+        q = Store(t.cos);
       },
       SineOfMagnitudes);
 }
