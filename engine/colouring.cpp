@@ -3,7 +3,6 @@
 #include <bit>
 #include <cfenv>
 #include <cmath>
-#include <cstring>
 #include <string>
 
 #include "bitmap32.h"
@@ -243,7 +242,7 @@ class ColourMemo {
   // The entry for the raw values (a, b) under the colour parameters of `v`.
   Entry& Slot(const TFormulaVars& v, double a, double b) {
     const Key key = KeyOf(v);
-    if (std::memcmp(&key, &key_, sizeof key) != 0) {
+    if (!SameKey(key, key_)) {
       key_ = key;
       if (++generation_ == 0) {  // wrapped: no entry may look valid
         for (Entry& e : entries_) e.generation = 0;
@@ -260,14 +259,17 @@ class ColourMemo {
   struct Key {
     double params[12];
     int32_t method;
-    int32_t pad;
   };
+  static bool SameKey(const Key& x, const Key& y) {
+    bool same = x.method == y.method;
+    for (int i = 0; i < 12; ++i) same &= SameBits(x.params[i], y.params[i]);
+    return same;
+  }
   static Key KeyOf(const TFormulaVars& v) {
     Key k{{v.ColorSaturationR, v.ColorSaturationG, v.ColorSaturationB, v.ColorOffsetR, v.ColorOffsetG,
            v.ColorOffsetB, v.ColorStepR, v.ColorStepG, v.ColorStepB, v.ColorStartR, v.ColorStartG,
            v.ColorStartB},
-          v.BlendMethod,
-          0};
+          v.BlendMethod};
     return k;
   }
 
