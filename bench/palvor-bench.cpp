@@ -138,14 +138,25 @@ int main(int argc, char** argv) {
   v.PicHeight = height;
   window.RebuildBitmap();
 
+  // With --overhead the three timings alternate within each repetition, so that a change of
+  // the machine's load reaches all three alike; the best of each is reported.
   const double pixels = static_cast<double>(width) * height;
-  double best = 1e300;
+  double best = 1e300, points = 1e300, coloured = 1e300;
   for (int r = 0; r < repeat; ++r) {
     const auto start = std::chrono::steady_clock::now();
     DrawFractal();
     best = std::min(best, Seconds(start));
+    if (window.messages > 0) return 1;
+    if (!overhead) continue;
+    const double t = TimePointsOnly(window.state, false);
+    const double tc = TimePointsOnly(window.state, true);
+    if (t < 0 || tc < 0) {
+      std::fprintf(stderr, "floating-point fault in the per-point work\n");
+      return 1;
+    }
+    points = std::min(points, t);
+    coloured = std::min(coloured, tc);
   }
-  if (window.messages > 0) return 1;
   std::printf("%s: formula %d, render %d, transform %d, julia %d, iterations %d, %dx%d\n",
               path.filename().c_str(), v.FormulaIndex, v.RenderMethod,
               window.state.TransformMethod, v.JuliaMode, v.MaxIterations, width, height);
@@ -153,17 +164,6 @@ int main(int argc, char** argv) {
               pixels / best / 1e6);
 
   if (overhead) {
-    double points = 1e300, coloured = 1e300;
-    for (int r = 0; r < repeat; ++r) {
-      const double t = TimePointsOnly(window.state, false);
-      const double tc = TimePointsOnly(window.state, true);
-      if (t < 0 || tc < 0) {
-        std::fprintf(stderr, "floating-point fault in the per-point work\n");
-        return 1;
-      }
-      points = std::min(points, t);
-      coloured = std::min(coloured, tc);
-    }
     // drawing = points + colouring + the loop's own work (bookkeeping, stored results,
     // painting the preview blocks, message processing)
     std::printf("  points only: %.4f s, %.3f Mpixel/s\n", points, pixels / points / 1e6);
