@@ -304,12 +304,13 @@ bool BlendColor() {
     entry.Restore(method == 6);
     return !FaultRaised();
   }
-  // Only a colour computed without a fault of its own is remembered.
-  const bool clean = !FaultRaised();
   if (!BlendAndFinal(v, method, a, b)) return false;
   FpBarrier(ChannelBytes);
+  // Flags stay up once raised (a message box's own are dropped): none up now means neither
+  // the pixel before the colouring nor the colouring itself faulted, so the colour can be
+  // remembered.
   if (FaultRaised()) return false;
-  if (clean && (method != 6 || BlendDiff >= 0)) entry.Keep(a, b, Memo.Generation());
+  if (method != 6 || BlendDiff >= 0) entry.Keep(a, b, Memo.Generation());
   return true;
 }
 
