@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "bitmap32.h"
+#include "bmp24.h"
 #include "colouring.h"
 #include "compute_point.h"
 #include "draw_fractal.h"
@@ -68,36 +69,8 @@ double TimePointsOnly(TMainState& s, bool colour) {
   return Seconds(start);
 }
 
-// 24-bit BMP, rows bottom-up, each padded to 4 bytes; pixels are 0x00RRGGBB.
 bool WriteBmp(const std::string& path, const Bitmap32& b) {
-  const int w = b.Width(), h = b.Height();
-  const uint32_t rowBytes = (static_cast<uint32_t>(w) * 3 + 3) & ~3u;
-  const uint32_t dataBytes = rowBytes * static_cast<uint32_t>(h);
-  std::vector<uint8_t> out(54 + dataBytes, 0);
-  auto put16 = [&](size_t at, uint16_t x) { out[at] = x & 0xFF, out[at + 1] = x >> 8; };
-  auto put32 = [&](size_t at, uint32_t x) {
-    for (int i = 0; i < 4; ++i) out[at + i] = (x >> (8 * i)) & 0xFF;
-  };
-  out[0] = 'B', out[1] = 'M';
-  put32(2, 54 + dataBytes);
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, static_cast<uint32_t>(w));
-  put32(22, static_cast<uint32_t>(h));
-  put16(26, 1);
-  put16(28, 24);
-  put32(34, dataBytes);
-  put32(38, 2835);  // 72 dpi
-  put32(42, 2835);
-  for (int y = 0; y < h; ++y) {
-    uint8_t* row = out.data() + 54 + static_cast<size_t>(h - 1 - y) * rowBytes;
-    for (int x = 0; x < w; ++x) {
-      const uint32_t p = b.Pixel(x, y);
-      row[3 * x + 0] = p & 0xFF;          // blue
-      row[3 * x + 1] = (p >> 8) & 0xFF;   // green
-      row[3 * x + 2] = (p >> 16) & 0xFF;  // red
-    }
-  }
+  const std::vector<uint8_t> out = EncodeBmp24(b);
   std::ofstream f(path, std::ios::binary);
   f.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
   return static_cast<bool>(f);
@@ -165,14 +138,25 @@ int main(int argc, char** argv) {
   v.PicHeight = height;
   window.RebuildBitmap();
 
+  // With --overhead the three timings alternate within each repetition, so that a change of
+  // the machine's load reaches all three alike; the best of each is reported.
   const double pixels = static_cast<double>(width) * height;
-  double best = 1e300;
+  double best = 1e300, points = 1e300, coloured = 1e300;
   for (int r = 0; r < repeat; ++r) {
     const auto start = std::chrono::steady_clock::now();
     DrawFractal();
     best = std::min(best, Seconds(start));
+    if (window.messages > 0) return 1;
+    if (!overhead) continue;
+    const double t = TimePointsOnly(window.state, false);
+    const double tc = TimePointsOnly(window.state, true);
+    if (t < 0 || tc < 0) {
+      std::fprintf(stderr, "floating-point fault in the per-point work\n");
+      return 1;
+    }
+    points = std::min(points, t);
+    coloured = std::min(coloured, tc);
   }
-  if (window.messages > 0) return 1;
   std::printf("%s: formula %d, render %d, transform %d, julia %d, iterations %d, %dx%d\n",
               path.filename().c_str(), v.FormulaIndex, v.RenderMethod,
               window.state.TransformMethod, v.JuliaMode, v.MaxIterations, width, height);
@@ -180,17 +164,6 @@ int main(int argc, char** argv) {
               pixels / best / 1e6);
 
   if (overhead) {
-    double points = 1e300, coloured = 1e300;
-    for (int r = 0; r < repeat; ++r) {
-      const double t = TimePointsOnly(window.state, false);
-      const double tc = TimePointsOnly(window.state, true);
-      if (t < 0 || tc < 0) {
-        std::fprintf(stderr, "floating-point fault in the per-point work\n");
-        return 1;
-      }
-      points = std::min(points, t);
-      coloured = std::min(coloured, tc);
-    }
     // drawing = points + colouring + the loop's own work (bookkeeping, stored results,
     // painting the preview blocks, message processing)
     std::printf("  points only: %.4f s, %.3f Mpixel/s\n", points, pixels / points / 1e6);

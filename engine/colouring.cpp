@@ -1,5 +1,6 @@
 #include "colouring.h"
 
+#include <bit>
 #include <cfenv>
 #include <cmath>
 #include <string>
@@ -37,6 +38,18 @@ void MessageOnce(bool& shown, const char* text) {
 // The colour waves: S(v) = sin(ColorTwoPi * v), C(v) = cos(ColorTwoPi * v), extended.
 inline long double S(double v) { return ExtSin(static_cast<long double>(ColorTwoPi) * v); }
 inline long double C(double v) { return ExtCos(static_cast<long double>(ColorTwoPi) * v); }
+
+inline bool SameBits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
+
+// wave(v[ch]) for the three channels. The channels often carry the same value (A = B, equal
+// channel parameters): a value seen before in this call takes that result instead of a second
+// sine or cosine (the same bits give the same result; +0 and -0 differ).
+template <class Wave>
+inline void ThreeWaves(const double (&v)[3], long double (&out)[3], Wave wave) {
+  out[R] = wave(v[R]);
+  out[G] = SameBits(v[G], v[R]) ? out[R] : wave(v[G]);
+  out[B] = SameBits(v[B], v[R]) ? out[R] : SameBits(v[B], v[G]) ? out[G] : wave(v[B]);
+}
 
 // The per-channel parameters, in channel order R, G, B.
 struct ChannelParams {
@@ -128,6 +141,146 @@ bool Blend6(double a, double b) {
   return true;
 }
 
+// m_ch := sign * wave(w_ch) for the three wave arguments in ColorWave.
+template <class Wave>
+inline void MixFromWaves(Wave wave, long double sign) {
+  long double w[3];
+  ThreeWaves(ColorWave, w, wave);
+  for (int ch = R; ch <= B; ++ch) ColorMix[ch] = sign * w[ch];
+}
+
+// m_ch := wave(m_ch).
+template <class Wave>
+inline void WaveOfMix(Wave wave) {
+  long double w[3];
+  ThreeWaves(ColorMix, w, wave);
+  for (int ch = R; ch <= B; ++ch) ColorMix[ch] = w[ch];
+}
+
+// Blend methods 1 to 6 and the final step; false on a fault of blend method 6's rounding.
+bool BlendAndFinal(const TFormulaVars& v, int32_t method, double a, double b) {
+  switch (method) {
+    case 1:
+      WavesABH(a, b);
+      MixFromWaves(S, 1);
+      break;
+    case 2:
+      WavesABH(a, b);
+      MixFromWaves(C, -1);
+      AdjustScaleMix(v);
+      WaveOfMix(C);
+      break;
+    case 3:
+      WavesBHA(a, b);
+      MixFromWaves(S, 1);
+      AdjustScaleMix(v);
+      WaveOfMix(S);
+      break;
+    case 4:
+      WavesBHA(a, b);
+      MixFromWaves(S, 1);
+      Adjust(v);
+      for (double& m : ColorMix) m = (255 - static_cast<long double>(m)) / 255;
+      WaveOfMix(C);
+      break;
+    case 5:
+      WavesABH(a, b);
+      MixFromWaves(S, -1);
+      AdjustScaleMix(v);
+      WaveOfMix(S);
+      break;
+    default:
+      if (!Blend6(a, b)) return false;
+      break;
+  }
+  FinalColor();
+  return true;
+}
+
+// The colours of recent raw values. Blend methods 1 to 6 make the colour, and every work
+// value they leave (ColorWave, ColorMix, ChannelBytes, and BlendDiff for method 6), a function
+// of the two raw values, the blend method and the twelve colour parameters alone; pictures
+// repeat raw values a lot (render method 1 has at most MaxIterations + 2 of them). A
+// remembered colour restores those work values exactly as computing it again would leave
+// them. The memo forgets everything when the blend method or a colour parameter changes.
+// Not remembered: a colour whose computation raised a fault, or showed blend method 6's
+// message.
+class ColourMemo {
+ public:
+  struct Entry {
+    uint64_t a = 0, b = 0;
+    uint32_t generation = 0;  // 0: empty
+    int32_t blendDiff = 0;
+    double wave[3] = {}, mix[3] = {};
+    int32_t bytes[3] = {};
+
+    bool Holds(double ra, double rb, uint32_t gen) const {
+      return generation == gen && a == std::bit_cast<uint64_t>(ra) &&
+             b == std::bit_cast<uint64_t>(rb);
+    }
+    void Keep(double ra, double rb, uint32_t gen) {
+      a = std::bit_cast<uint64_t>(ra);
+      b = std::bit_cast<uint64_t>(rb);
+      generation = gen;
+      blendDiff = BlendDiff;
+      for (int ch = R; ch <= B; ++ch) {
+        wave[ch] = ColorWave[ch];
+        mix[ch] = ColorMix[ch];
+        bytes[ch] = ChannelBytes[ch];
+      }
+    }
+    void Restore(bool withBlendDiff) const {
+      if (withBlendDiff) BlendDiff = blendDiff;
+      for (int ch = R; ch <= B; ++ch) {
+        ColorWave[ch] = wave[ch];
+        ColorMix[ch] = mix[ch];
+        ChannelBytes[ch] = bytes[ch];
+      }
+    }
+  };
+
+  // The entry for the raw values (a, b) under the colour parameters of `v`.
+  Entry& Slot(const TFormulaVars& v, double a, double b) {
+    const Key key = KeyOf(v);
+    if (!SameKey(key, key_)) {
+      key_ = key;
+      if (++generation_ == 0) {  // wrapped: no entry may look valid
+        for (Entry& e : entries_) e.generation = 0;
+        generation_ = 1;
+      }
+    }
+    uint64_t h = std::bit_cast<uint64_t>(a) * 0x9E3779B97F4A7C15ull ^ std::bit_cast<uint64_t>(b);
+    h *= 0xBF58476D1CE4E5B9ull;
+    return entries_[h >> (64 - SlotBits)];
+  }
+  uint32_t Generation() const { return generation_; }
+
+ private:
+  struct Key {
+    double params[12];
+    int32_t method;
+  };
+  static bool SameKey(const Key& x, const Key& y) {
+    bool same = x.method == y.method;
+    for (int i = 0; i < 12; ++i) same &= SameBits(x.params[i], y.params[i]);
+    return same;
+  }
+  static Key KeyOf(const TFormulaVars& v) {
+    Key k{{v.ColorSaturationR, v.ColorSaturationG, v.ColorSaturationB, v.ColorOffsetR, v.ColorOffsetG,
+           v.ColorOffsetB, v.ColorStepR, v.ColorStepG, v.ColorStepB, v.ColorStartR, v.ColorStartG,
+           v.ColorStartB},
+          v.BlendMethod};
+    return k;
+  }
+
+  static constexpr int SlotBits = 10;
+  Key key_{};
+  uint32_t generation_ = 1;
+  Entry entries_[1 << SlotBits];
+};
+
+ColourMemo Memo;
+
 }  // namespace
 
 void RearmColouringMessages() {
@@ -139,53 +292,35 @@ bool BlendColor() {
   const TFormulaVars& v = *FormulaRec;
   const double a = v.ResultA;
   const double b = v.ResultB;
-  switch (v.BlendMethod) {
-    case 1:
-      WavesABH(a, b);
-      for (int ch = R; ch <= B; ++ch) ColorMix[ch] = S(ColorWave[ch]);
-      break;
-    case 2:
-      WavesABH(a, b);
-      for (int ch = R; ch <= B; ++ch) ColorMix[ch] = -C(ColorWave[ch]);
-      AdjustScaleMix(v);
-      for (double& m : ColorMix) m = C(m);
-      break;
-    case 3:
-      WavesBHA(a, b);
-      for (int ch = R; ch <= B; ++ch) ColorMix[ch] = S(ColorWave[ch]);
-      AdjustScaleMix(v);
-      for (double& m : ColorMix) m = S(m);
-      break;
-    case 4:
-      WavesBHA(a, b);
-      for (int ch = R; ch <= B; ++ch) ColorMix[ch] = S(ColorWave[ch]);
-      Adjust(v);
-      for (double& m : ColorMix) m = (255 - static_cast<long double>(m)) / 255;
-      for (double& m : ColorMix) m = C(m);
-      break;
-    case 5:
-      WavesABH(a, b);
-      for (int ch = R; ch <= B; ++ch) ColorMix[ch] = -S(ColorWave[ch]);
-      AdjustScaleMix(v);
-      for (double& m : ColorMix) m = S(m);
-      break;
-    case 6:
-      if (!Blend6(a, b)) return false;
-      break;
-    default:
-      // No mix: FinalColor adjusts what the last FinalColor left once more.
-      break;
+  const int32_t method = v.BlendMethod;
+  if (method < 1 || method > 6) {
+    // No mix: FinalColor adjusts what the last FinalColor left once more.
+    FinalColor();
+    FpBarrier(ChannelBytes);
+    return !FaultRaised();
   }
-  FinalColor();
+  ColourMemo::Entry& entry = Memo.Slot(v, a, b);
+  if (entry.Holds(a, b, Memo.Generation())) {
+    entry.Restore(method == 6);
+    return !FaultRaised();
+  }
+  if (!BlendAndFinal(v, method, a, b)) return false;
   FpBarrier(ChannelBytes);
-  return !FaultRaised();
+  // Flags stay up once raised (a message box's own are dropped): none up now means neither
+  // the pixel before the colouring nor the colouring itself faulted, so the colour can be
+  // remembered.
+  if (FaultRaised()) return false;
+  if (method != 6 || BlendDiff >= 0) entry.Keep(a, b, Memo.Generation());
+  return true;
 }
 
 void FinalColor() {
   const TFormulaVars& v = *FormulaRec;
   Adjust(v);
   DivideBy255();
-  for (int ch = R; ch <= B; ++ch) ColorWave[ch] = C(ColorMix[ch]);
+  long double waves[3];
+  ThreeWaves(ColorMix, waves, C);
+  for (int ch = R; ch <= B; ++ch) ColorWave[ch] = waves[ch];
   for (int ch = R; ch <= B; ++ch)
     ChannelBytes[ch] = static_cast<int32_t>(std::llrint(static_cast<long double>(ColorWave[ch]) * 127)) + 127;
 }

@@ -20,6 +20,25 @@ inline long double PerTrapIteration(long double v, int32_t maxIterations, double
   return maxIterations != 0 ? v / (static_cast<long double>(maxIterations) * strands) : 0.0L;
 }
 
+// The two constants of method 4 that depend on PowerFactor alone: k = 1 / ln(1e-15 +
+// power) and g = ln(ln(Huge) / power), computed once for each power and kept while it stays
+// the same. A power whose k is not finite (ln of exactly 1 divides by zero) is computed again
+// at every point, so that its fault is raised there as before.
+struct TrianglePowerConstants {
+  double power = 0, k = 0, g = 0;
+  bool known = false;
+
+  void For(double p) {
+    if (known && p == power) return;
+    k = 1.0L / logl(1e-15L + p);
+    g = logl(logl(static_cast<long double>(Huge)) / p);
+    power = p;
+    known = std::isfinite(k) && std::isfinite(g);
+  }
+};
+
+TrianglePowerConstants TriangleConstants;
+
 inline void SetResults(TFormulaVars& rec, double a, double b) {
   rec.ResultA = a;
   rec.ResultB = b;
@@ -188,20 +207,21 @@ void RenderMethod04() {
     SetResults(rec, 0, 0);
     return;
   }
-  const double k = 1.0L / logl(1e-15L + power);
-  const double g = logl(logl(static_cast<long double>(Huge)) / power);
+  TriangleConstants.For(power);
+  const double k = TriangleConstants.k;
+  const double g = TriangleConstants.g;
   if (n <= 2) {
     SetResults(rec, 0, 0);
     return;
   }
   const double factor = rec.Factor4;
   const double cre = rec.c.re, cim = rec.c.im;
+  const double mc = sqrtl(static_cast<long double>(cre) * cre + static_cast<long double>(cim) * cim);
   for (int32_t i = 0; i < n; ++i) {
     prevSum = st.TriangleSum;
     const double zx = static_cast<long double>(OrbitX[i]) * factor;
     const double zy = static_cast<long double>(OrbitY[i]) * factor;
     const double m = sqrtl(static_cast<long double>(zx) * zx + static_cast<long double>(zy) * zy);
-    const double mc = sqrtl(static_cast<long double>(cre) * cre + static_cast<long double>(cim) * cim);
     const long double dre = static_cast<long double>(cre) - zx;
     const long double dim = static_cast<long double>(cim) - zy;
     double d = sqrtl(dre * dre + dim * dim);

@@ -17,9 +17,26 @@ using Ext = long double;
 
 // ---------------------------------------------------------------------------------------
 // Gaussian sums. Entry i weighs W(i) = ln(i + 2 + 1e-15) + i; the sums are normalised by
-// ln(n + 1 + 1e-15).
+// ln(n + 1 + 1e-15). An orbit has at most OrbitLastEntry + 1 entries (n <= MaxIterations + 1).
 
-inline Ext GaussWeight(int32_t i) { return logl(static_cast<Ext>(i + 2) + 1e-15L) + i; }
+// The weights are the same for every point: a table in extended precision, filled once as
+// far as the longest orbit so far needed (entries 0 .. MaxIterations, the most an orbit has).
+class GaussWeightTable {
+ public:
+  // W(0) .. W(last); the table ends where the orbit buffers end.
+  const Ext* UpTo(int32_t last) {
+    if (last > OrbitLastEntry) last = OrbitLastEntry;
+    for (; filled_ <= last; ++filled_) weights_[filled_] = logl(static_cast<Ext>(filled_ + 2) + 1e-15L) + filled_;
+    return weights_;
+  }
+
+ private:
+  Ext weights_[OrbitLastEntry + 1] = {};
+  int32_t filled_ = 0;
+};
+
+GaussWeightTable GaussWeights;
+
 inline Ext GaussNorm(int32_t n) { return logl(static_cast<Ext>(n + 1) + 1e-15L); }
 
 // Method 14: distance of the squared modulus of the signed, magnitude-capped point from the
@@ -29,13 +46,14 @@ void GaussianSum() {
   const int32_t n = rec.IterationCount;
   if (n <= 1) return;
   const double f = rec.Factor4;
+  const Ext* const weights = GaussWeights.UpTo(n - 1);
   double sumX = OrbitStats.MeanX, sumY = OrbitStats.MeanY;
   for (int32_t i = 1; i < n; ++i) {
     const double x = CapMagnitude100(Store(static_cast<Ext>(OrbitX[i]) * f));
     const double y = CapMagnitude100(Store(static_cast<Ext>(OrbitY[i]) * f));
     const double r = FloorTiny(Store(static_cast<Ext>(x) * x + static_cast<Ext>(y) * y));
     const double d = Store(std::fabs(static_cast<Ext>(r) - RoundEven(r)));
-    const Ext w = GaussWeight(i);
+    const Ext w = weights[i];
     sumX = Store(sumX + d / w);
     sumY = Store(sumY + d / w);
   }
@@ -53,6 +71,7 @@ void GaussianSumOfPairs(FirstValues first, SecondValues second) {
   const int32_t n = rec.IterationCount;
   if (n <= 0) return;
   const double f = rec.Factor4;
+  const Ext* const weights = GaussWeights.UpTo(n - 1);
   double sumX = OrbitStats.MeanX, sumY = OrbitStats.MeanY;
   for (int32_t i = 0; i < n; ++i) {
     const double x = Cap100(ScaledAbs(OrbitX[i], f));
@@ -62,7 +81,7 @@ void GaussianSumOfPairs(FirstValues first, SecondValues second) {
     p = FloorTiny(p);
     q = FloorTiny(q);
     second(p, q);
-    const Ext w = GaussWeight(i);
+    const Ext w = weights[i];
     sumX = Store(sumX + std::fabs(static_cast<Ext>(p) - RoundEven(p)) / w);
     sumY = Store(sumY + std::fabs(static_cast<Ext>(q) - RoundEven(q)) / w);
   }
@@ -101,8 +120,9 @@ void GaussianSum2() {
 void GaussianSum3() {
   GaussianSumOfPairs(
       [](double x, double y, double& p, double& q) {
-        p = Store(RenderSin(static_cast<Ext>(x) * y + Tiny));
-        q = Store(RenderCos(static_cast<Ext>(x) * y + Tiny));
+        const ExtSinCosPair t = ExtSinCos(static_cast<Ext>(x) * y + Tiny);
+        p = Store(t.sin);
+        q = Store(t.cos);
       },
       SineOfMagnitudes);
 }

@@ -35,7 +35,19 @@ inline void ClearFaults() {
   std::feclearexcept(FE_ALL_EXCEPT);
 #endif
 }
-inline bool FaultRaised() { return std::fetestexcept(FaultFlags) != 0; }
+// Tells whether a fault flag is up. Runs twice per pixel: the status registers are read in
+// place (fetestexcept reads the same two, through a call).
+inline bool FaultRaised() {
+#if defined(__x86_64__)
+  constexpr unsigned FaultBits = 0x01 | 0x04 | 0x08;  // invalid, divide by zero, overflow
+  unsigned short x87Status;
+  unsigned int sseStatus;
+  asm volatile("fnstsw %0\n\tstmxcsr %1" : "=a"(x87Status), "=m"(sseStatus) : : "memory");
+  return ((x87Status | sseStatus) & FaultBits) != 0;
+#else
+  return std::fetestexcept(FaultFlags) != 0;
+#endif
+}
 
 // Makes the compiler finish computing v before the next statement.
 template <class T>

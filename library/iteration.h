@@ -133,20 +133,30 @@ inline void SquarePlusC(TComplex& z, const TComplex& c, double x2, double y2) {
 
 // The escape loop (formula 0), shape A: z := z² + c on the record's z while |z|² < Bailout.
 // Entries 0 to S hold z_0 to z_S and the record's z is z_S.
+// The counter runs in a local and reaches the record at the end (nothing reads it before).
 inline void EscapeLoop(TFormulaVars* v) {
   TComplex z = v->z;
   const TComplex c = v->c;
   const long double bailout = v->Bailout;  // exact
-  while (!CountStep(v)) {
+  const int32_t limit = v->MaxIterations;
+  double* const re = v->OrbitRe;
+  double* const im = v->OrbitIm;
+  int32_t count = v->IterationCount;
+  for (;;) {
+    const int32_t n = count++;  // the counting step
+    if (n >= limit) break;
     const double x2 = z.re * z.re;
     const double y2 = z.im * z.im;
     // The sum is compared unrounded (extended precision); a NaN sum ends the loop.
     if (!(static_cast<long double>(x2) + y2 < bailout)) break;
-    StoreOrbit(v, v->IterationCount, z);
+    re[count] = z.re;
+    im[count] = z.im;
     SquarePlusC(z, c, x2, y2);
   }
+  v->IterationCount = count;
   v->z = z;
-  StoreOrbit(v, v->IterationCount, z);
+  re[count] = z.re;
+  im[count] = z.im;
 }
 
 }  // namespace zuvex

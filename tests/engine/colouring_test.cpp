@@ -4,6 +4,9 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <iterator>
+#include <vector>
 
 #include "bitmap32.h"
 #include "colouring.h"
@@ -219,6 +222,80 @@ TEST_F(Colouring, OtherBlendMethodsCarryTheLastMixOver) {
     ASSERT_TRUE(BlendColor());
     EXPECT_DOUBLE_EQ(ColorMix[0], (2 * (2.0 / 255) + 1) / 255);
     EXPECT_EQ(ChannelBytes[0], 254);  // cos of a tiny angle
+  }
+}
+
+// Everything a colour leaves behind: the bytes and the work values a later pixel may read.
+struct ColourState {
+  double wave[3], mix[3];
+  int32_t bytes[3], blendDiff;
+  bool operator==(const ColourState& o) const { return std::memcmp(this, &o, sizeof o) == 0; }
+};
+ColourState CurrentColourState() {
+  ColourState s;
+  std::memset(&s, 0, sizeof s);
+  std::memcpy(s.wave, ColorWave, sizeof s.wave);
+  std::memcpy(s.mix, ColorMix, sizeof s.mix);
+  std::memcpy(s.bytes, ChannelBytes, sizeof s.bytes);
+  s.blendDiff = BlendDiff;
+  return s;
+}
+
+// Raw values come back often in a picture, and their colour is remembered: a value met again
+// must leave the very bytes and work values of its first computation, under every blend
+// method, and a change of a colour parameter or of the blend method must not bring back a
+// colour of the old settings.
+TEST_F(Colouring, RepeatedRawValuesLeaveWhatTheirFirstComputationLeft) {
+  const double values[][2] = {{0.1, 0.37}, {0.25, 0.25}, {0.0, -0.0}, {-0.0, 0.0}, {12.345, 0.0625},
+                              {-0.8, 40.1}, {3e6, 0}, {1e-300, 5e-324}, {7, 7}};
+  for (int32_t method = 1; method <= 6; ++method) {
+    SCOPED_TRACE(method);
+    rec().BlendMethod = method;
+    rec().ColorSaturationR = 90, rec().ColorSaturationG = 90, rec().ColorSaturationB = 200;
+    rec().ColorOffsetR = 10, rec().ColorOffsetG = 10, rec().ColorOffsetB = 60;
+    rec().ColorStepR = 0.5, rec().ColorStepG = 0.5, rec().ColorStepB = 1.25;
+    rec().ColorStartR = 3, rec().ColorStartG = 3, rec().ColorStartB = -20;
+    // Settings never used before: every first computation below is a fresh one.
+    rec().ColorStartG = 1000 + method;
+    Blend(method, 1, 1);
+    rec().ColorStartG = 3;
+    std::vector<ColourState> first;
+    for (const auto& v : values) {
+      rec().ResultA = v[0];
+      rec().ResultB = v[1];
+      ASSERT_TRUE(BlendColor());
+      first.push_back(CurrentColourState());
+    }
+    for (int round = 0; round < 2; ++round) {
+      for (size_t i = 0; i < std::size(values); ++i) {
+        rec().ResultA = values[i][0];
+        rec().ResultB = values[i][1];
+        ASSERT_TRUE(BlendColor());
+        EXPECT_TRUE(CurrentColourState() == first[i]) << "value " << i << ", round " << round;
+        // A pixel of a blend method outside 1 .. 6 goes on from what this one left.
+        const int32_t saved = rec().BlendMethod;
+        rec().BlendMethod = 0;
+        ASSERT_TRUE(BlendColor());
+        const ColourState carried = CurrentColourState();
+        rec().BlendMethod = saved;
+        rec().ResultA = values[i][0];
+        rec().ResultB = values[i][1];
+        ASSERT_TRUE(BlendColor());
+        rec().BlendMethod = 0;
+        ASSERT_TRUE(BlendColor());
+        EXPECT_TRUE(CurrentColourState() == carried) << "value " << i;
+        rec().BlendMethod = saved;
+      }
+    }
+    // Another green offset: the remembered colours of the old one do not come back.
+    rec().ColorOffsetG = 70;
+    rec().ResultA = values[0][0];
+    rec().ResultB = values[0][1];
+    ASSERT_TRUE(BlendColor());
+    EXPECT_NE(ChannelBytes[1], first[0].bytes[1]);
+    rec().ColorOffsetG = 10;
+    ASSERT_TRUE(BlendColor());
+    EXPECT_TRUE(CurrentColourState() == first[0]);
   }
 }
 

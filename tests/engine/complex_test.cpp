@@ -5,6 +5,9 @@
 #include <cfloat>
 #include <cmath>
 #include <complex>
+#include <cstring>
+#include <random>
+#include <vector>
 
 #include "complex.h"
 #include "fp_faults.h"
@@ -113,6 +116,27 @@ TEST(ExtSinCos, ArgumentsOfTwoToTheSixtyThreeAndBeyondGiveZero) {
   EXPECT_EQ(ExtCos(INFINITY), 0.0L);
   EXPECT_NE(ExtSin(0x1p63L - 1024), 0.0L);
   EXPECT_NEAR(static_cast<double>(ExtCos(0.5L)), std::cos(0.5), 1e-16);
+}
+
+// The pair must be the very values of the separate sine and cosine (the render code and the
+// complex functions take it in their place): extended arguments of every magnitude from 2^-70
+// to just below 2^63, with random low bits, and the edges.
+TEST(ExtSinCos, PairEqualsTheSeparateSineAndCosineToTheBit) {
+  std::mt19937_64 random(20261217);
+  std::uniform_real_distribution<double> unit(-1, 1);
+  std::vector<long double> args = {0.0L, -0.0L, 0x1p63L, -0x1p63L, 0x1p63L - 1024, 1e19L, INFINITY, -INFINITY};
+  for (int e = -70; e <= 62; ++e)
+    for (int i = 0; i < 2000; ++i)
+      args.push_back(std::ldexp(static_cast<long double>(unit(random)) + unit(random) * 0x1p-53L, e));
+  for (const long double x : args) {
+    const ExtSinCosPair p = ExtSinCos(x);
+    const long double s = ExtSin(x), c = ExtCos(x);
+    ASSERT_EQ(std::memcmp(&p.sin, &s, 10), 0) << static_cast<double>(x);
+    ASSERT_EQ(std::memcmp(&p.cos, &c, 10), 0) << static_cast<double>(x);
+  }
+  const ExtSinCosPair n = ExtSinCos(NAN);
+  EXPECT_TRUE(std::isnan(n.sin));
+  EXPECT_TRUE(std::isnan(n.cos));
 }
 
 TEST(ComplexMul, Products) {

@@ -1,19 +1,9 @@
-// Formulas 0 to 12: the escape-time Mandelbrot set, its step-size twin, and Nova, Newton,
-// Phoenix and cubic formulas. Each step is written in the order the formula computes it.
+// Formulas 2 to 12: Nova, Newton, Phoenix and cubic formulas (0 and 1 are in
+// formulas_00_01.cpp). Each step is written in the order the formula computes it.
 #include "formulas.h"
 #include "iteration.h"
 
 namespace zuvex {
-
-// z*z+c until |z|² reaches Bailout.
-void formula_00(TFormulaVars* v) { EscapeLoop(v); }
-
-// z*z+c until the step size converges or diverges; iterates on the record's z.
-void formula_01(TFormulaVars* v) {
-  TComplex z = v->z;
-  const TComplex c = v->c;
-  RunShapeA(v, z, [&](TComplex& z) { SquarePlusC(z, c, z.re * z.re, z.im * z.im); });
-}
 
 // 4th order Nova; iterates on the record's z, shifted by 1 in Mandelbrot mode.
 void formula_02(TFormulaVars* v) {
