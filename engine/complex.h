@@ -72,7 +72,7 @@ struct ExtSinCosPair {
   long double sin, cos;
 };
 inline ExtSinCosPair ExtSinCos(long double x) {
-  if (!(std::fabs(x) < complex_detail::TrigLimit)) {
+  if (!std::isless(std::fabs(x), complex_detail::TrigLimit)) {
     const long double v = std::isnan(x) ? x : 0.0L;
     return {v, v};
   }
