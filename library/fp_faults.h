@@ -17,19 +17,32 @@
 
 constexpr int FaultFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
 
+#if defined(__x86_64__)
+namespace fp_detail {
+constexpr unsigned FaultBits = 0x01 | 0x04 | 0x08;  // invalid, divide by zero, overflow
+// The x87 status word and the SSE control/status register, read in place.
+struct Status {
+  unsigned short x87;
+  unsigned int sse;
+};
+inline Status ReadStatus() {
+  Status st;
+  asm volatile("fnstsw %0\n\tstmxcsr %1" : "=a"(st.x87), "=m"(st.sse) : : "memory");
+  return st;
+}
+}  // namespace fp_detail
+#endif
+
 // Clears the fault flags. feclearexcept saves and reloads the whole x87 environment (~90 ns,
 // a third of a shallow point); here the status registers are read, and written only when a
 // fault flag is up.
 inline void ClearFaults() {
 #if defined(__x86_64__)
-  constexpr unsigned FaultBits = 0x01 | 0x04 | 0x08;  // invalid, divide by zero, overflow
-  unsigned short x87Status;
-  unsigned int sseStatus;
-  asm volatile("fnstsw %0\n\tstmxcsr %1" : "=a"(x87Status), "=m"(sseStatus) : : "memory");
-  if (x87Status & FaultBits) asm volatile("fnclex" : : : "memory");
-  if (sseStatus & FaultBits) {
-    sseStatus &= ~0x3Fu;
-    asm volatile("ldmxcsr %0" : : "m"(sseStatus) : "memory");
+  fp_detail::Status st = fp_detail::ReadStatus();
+  if (st.x87 & fp_detail::FaultBits) asm volatile("fnclex" : : : "memory");
+  if (st.sse & fp_detail::FaultBits) {
+    st.sse &= ~0x3Fu;
+    asm volatile("ldmxcsr %0" : : "m"(st.sse) : "memory");
   }
 #else
   std::feclearexcept(FE_ALL_EXCEPT);
@@ -39,11 +52,8 @@ inline void ClearFaults() {
 // place (fetestexcept reads the same two, through a call).
 inline bool FaultRaised() {
 #if defined(__x86_64__)
-  constexpr unsigned FaultBits = 0x01 | 0x04 | 0x08;  // invalid, divide by zero, overflow
-  unsigned short x87Status;
-  unsigned int sseStatus;
-  asm volatile("fnstsw %0\n\tstmxcsr %1" : "=a"(x87Status), "=m"(sseStatus) : : "memory");
-  return ((x87Status | sseStatus) & FaultBits) != 0;
+  const fp_detail::Status st = fp_detail::ReadStatus();
+  return ((st.x87 | st.sse) & fp_detail::FaultBits) != 0;
 #else
   return std::fetestexcept(FaultFlags) != 0;
 #endif
