@@ -24,12 +24,16 @@ enum { R = 0, G = 1, B = 2 };
 
 bool ChannelOrderMessageShown = false;
 bool ColorBugMessageShown = false;
+// Counts the colouring messages shown. A box runs a message loop, and whatever runs in it (a
+// recolouring, a change of colours) may overwrite the work values of the pixel being coloured.
+uint32_t MessagesShown = 0;
 
 // A colouring message, at most once until re-armed. The box's own floating-point flags do not
 // reach the pixel's test.
 void MessageOnce(bool& shown, const char* text) {
   if (shown) return;
   shown = true;
+  ++MessagesShown;
   if (!Window) return;
   FaultShield shield;
   Window->ShowMessage(text);
@@ -127,7 +131,7 @@ bool Blend6(double a, double b) {
   int64_t ia = 0, ib = 0;
   if (!RoundToInt64(static_cast<long double>(a) * 1000, ia)) return false;
   if (!RoundToInt64(static_cast<long double>(b) * 1000, ib)) return false;
-  // |a - b| in 64-bit two's complement arithmetic (wrapping as the original did).
+  // |a - b| in 64-bit two's complement arithmetic, wrapping, its low 32 bits as a signed value.
   const uint64_t diff = static_cast<uint64_t>(ia) - static_cast<uint64_t>(ib);
   const uint64_t absDiff = static_cast<int64_t>(diff) < 0 ? 0 - diff : diff;
   BlendDiff = static_cast<int32_t>(static_cast<uint32_t>(absDiff));
@@ -203,8 +207,9 @@ bool BlendAndFinal(const TFormulaVars& v, int32_t method, double a, double b) {
 // repeat raw values a lot (render method 1 has at most MaxIterations + 2 of them). A
 // remembered colour restores those work values exactly as computing it again would leave
 // them. The memo forgets everything when the blend method or a colour parameter changes.
-// Not remembered: a colour whose computation raised a fault, or showed blend method 6's
-// message.
+// Not remembered: a colour whose computation raised a fault, or gave blend method 6 a negative
+// difference (its message is due again in the next drawing), or showed a message box (the
+// box's message loop may have coloured other pixels or changed the settings meanwhile).
 class ColourMemo {
  public:
   struct Entry {
@@ -300,17 +305,19 @@ bool BlendColor() {
     return !FaultRaised();
   }
   ColourMemo::Entry& entry = Memo.Slot(v, a, b);
-  if (entry.Holds(a, b, Memo.Generation())) {
+  const uint32_t generation = Memo.Generation();
+  if (entry.Holds(a, b, generation)) {
     entry.Restore(method == 6);
     return !FaultRaised();
   }
+  const uint32_t messagesBefore = MessagesShown;
   if (!BlendAndFinal(v, method, a, b)) return false;
   FpBarrier(ChannelBytes);
   // Flags stay up once raised (a message box's own are dropped): none up now means neither
   // the pixel before the colouring nor the colouring itself faulted, so the colour can be
-  // remembered.
+  // remembered. Without a box in between, BlendDiff is this colouring's own.
   if (FaultRaised()) return false;
-  if (method != 6 || BlendDiff >= 0) entry.Keep(a, b, Memo.Generation());
+  if (MessagesShown == messagesBefore && (method != 6 || BlendDiff >= 0)) entry.Keep(a, b, generation);
   return true;
 }
 

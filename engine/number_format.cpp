@@ -60,8 +60,8 @@ std::string FormatNumber(double value, char separator) {
   if (std::isinf(value)) value = std::copysign(std::numeric_limits<double>::max(), value);
   if (value == 0) return "0";
 
-  // 18 significant digits first, then 15 with halves rounded up, as the classic 18-digit
-  // decimal conversion does: 2^-22 = 2.384185791015625E-7 gives 2.38418579101563E-7.
+  // 18 significant digits first, then 15 of those with halves rounded up (a double rounding
+  // the writer keeps on purpose): 2^-22 = 2.384185791015625E-7 gives 2.38418579101563E-7.
   char text[64];
   const std::to_chars_result r = std::to_chars(text, text + sizeof text, std::fabs(value),
                                                std::chars_format::scientific, ConvertedDigits - 1);

@@ -1,4 +1,4 @@
-// Control hints as the original platform had them: every control may carry a hint; the
+// Control hints: every control may carry a hint; the
 // application's current hint is the hint of the control under the mouse or, when it has
 // none, of its nearest enclosing control that has one. A HintRouter, installed as an event
 // filter on the application, follows the mouse and reports each change of that hint.
@@ -25,7 +25,7 @@ class HintRouter : public QObject {
   QString CurrentHint() const { return current_; }
 
  signals:
-  // The current hint changed (only on a change, as the original's hint event).
+  // The current hint changed (reported only when it changes).
   void HintChanged(const QString& hint);
 
  protected:

@@ -1,4 +1,4 @@
-// Spin edits as the original platform had them. Both report a change (valueChanged)
+// Integer and decimal spin edits. Both report a change (valueChanged)
 // whenever the value they show changes, whether the user or the program set it, and nothing
 // when set to the value they already show.
 //

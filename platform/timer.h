@@ -1,4 +1,4 @@
-// A timer as the original platform had it: it fires every interval while it is enabled, and
+// A timer that fires every interval while it is enabled, and
 // enabling a timer that is already enabled leaves it running (it is not restarted, so it
 // fires one interval after it was first enabled). QTimer::start() would restart it.
 #pragma once
