@@ -1,6 +1,6 @@
 #include "parameter_file.h"
 
-#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -11,6 +11,7 @@
 #include "engine_globals.h"
 #include "engine_unit_state.h"
 #include "number_format.h"
+#include "regular_file.h"
 
 namespace {
 
@@ -259,10 +260,10 @@ void ReadValueLine() {
 void ParameterFileCloser::operator()(std::FILE* file) const { std::fclose(file); }
 
 ParameterFile OpenParameterFile(const std::string& name) {
-  ParameterFile file(std::fopen(AbsolutePath(name).c_str(), "rb"));
-  if (!file) return nullptr;
-  struct stat info {};
-  if (fstat(fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode)) return nullptr;
+  const int fd = OpenRegularFileForReading(AbsolutePath(name).string());
+  if (fd < 0) return nullptr;
+  ParameterFile file(fdopen(fd, "rb"));
+  if (!file) ::close(fd);
   return file;
 }
 
@@ -388,10 +389,20 @@ std::string FormatParameterFile(const TMainState& s, char separator) {
   return out;
 }
 
+std::string ParameterFileText(const TMainState& state) { return FormatParameterFile(state, DecimalSeparator()); }
+
 bool WriteParameterFile(const std::string& path, const TMainState& state) {
-  const std::string content = FormatParameterFile(state, DecimalSeparator());
-  std::FILE* file = std::fopen(AbsolutePath(path).c_str(), "wb");
-  if (file == nullptr) return false;
+  return WriteParameterFile(path, ParameterFileText(state));
+}
+
+bool WriteParameterFile(const std::string& path, const std::string& content) {
+  const int fd = OpenRegularFileForWriting(AbsolutePath(path).string());
+  if (fd < 0) return false;
+  std::FILE* file = fdopen(fd, "wb");
+  if (file == nullptr) {
+    ::close(fd);
+    return false;
+  }
   const bool written = std::fwrite(content.data(), 1, content.size(), file) == content.size();
   const bool closed = std::fclose(file) == 0;
   return written && closed;

@@ -17,7 +17,8 @@ struct ParameterFileCloser {
 using ParameterFile = std::unique_ptr<std::FILE, ParameterFileCloser>;
 
 // Opens the parameter file `name` (a relative name counts from the current folder); null
-// when it cannot be opened: missing, unreadable, or not a regular file.
+// when it cannot be opened: missing, unreadable, or not a regular file (a named pipe is
+// refused at once, without waiting for a writer).
 ParameterFile OpenParameterFile(const std::string& name);
 // "Error reading parameter file", for a file that cannot be opened.
 void ReportUnopenableParameterFile();
@@ -44,8 +45,15 @@ std::string ReplaceChar(const std::string& text, char oldChar, char newChar);
 // The 190 lines of the state, with `separator` as decimal separator.
 std::string FormatParameterFile(const TMainState& state, char separator);
 
-// Writes the 190 lines of the state to `path` (a relative path counts from the current
-// folder), replacing any file of that name, with the current decimal separator. False when
-// the file cannot be created or written; the caller shows ParameterFileWriteError(path).
+// The 190 lines of the state with the current decimal separator: what a parameter file
+// written now holds.
+std::string ParameterFileText(const TMainState& state);
+
+// Writes the 190 lines of the state (or a text from ParameterFileText) to `path` (a relative
+// path counts from the current folder), replacing any regular file of that name. False when
+// the file cannot be created or written, or when the name belongs to a named pipe, device or
+// socket (nothing is written there, and nothing waits); the caller shows
+// ParameterFileWriteError(path).
 bool WriteParameterFile(const std::string& path, const TMainState& state);
+bool WriteParameterFile(const std::string& path, const std::string& text);
 std::string ParameterFileWriteError(const std::string& path);

@@ -7,10 +7,13 @@
 #include <QImage>
 #include <QImageWriter>
 
+#include <unistd.h>
+
 #include "bitmap32.h"
 #include "main_form.h"
 #include "message_box.h"
 #include "parameter_file.h"
+#include "regular_file.h"
 #include "timer.h"
 
 namespace {
@@ -62,10 +65,19 @@ QImage Picture24(const Bitmap32& bitmap) {
 }
 
 // Writes `image` to `path` in `format` ("jpeg" or "bmp"), whatever the name's extension.
-// Empty when written, else why it was not.
+// Empty when written, else why it was not. Only a regular file is written or replaced: a
+// named pipe or a device of that name is refused without waiting on it.
 QString WritePicture(const QImage& image, const QString& path, const char* format, int quality,
                      bool progressive) {
-  QImageWriter writer(path, format);
+  std::string why;
+  const int fd = OpenRegularFileForWriting(QFile::encodeName(path).toStdString(), &why);
+  if (fd < 0) return QString::fromStdString(why);
+  QFile file;
+  if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    return file.errorString();
+  }
+  QImageWriter writer(&file, format);
   if (quality > 0) writer.setQuality(quality);
   writer.setProgressiveScanWrite(progressive);
   if (writer.write(image)) return QString();
@@ -106,16 +118,29 @@ void TMainForm::SaveToFileClick() {
   const QString path = file.absoluteFilePath();
   const QString namePart = FileNamePart(path);
   const QString folder = file.absolutePath();
-  // A file of the chosen name is one the user has just agreed to replace (the save dialog
-  // asks); its parameter file goes with it.
-  const bool replacesChosenFile = file.exists();
+  const QString test = ExtensionTest(namePart);
+  const bool writesPicture = test == ".JPG" || test == ".BMP";
+
+  // The parameter file beside the picture, also when no picture is written. A file of the
+  // chosen name is one the user has just agreed to replace (the save dialog asks), and the
+  // parameter file of that picture goes with it; any other one (pic.qmz of pic.bmp when
+  // pic.jpg is saved, or that of a picture that is not written) is replaced only when the
+  // user says so. The question comes before anything is written.
+  const QString paramName = ParameterFileName(namePart);
+  const QString paramPath = folder + "/" + paramName;
+  const bool replacesChosenPicture = writesPicture && file.exists();
+  const bool writesParameters = replacesChosenPicture || !QFileInfo(paramPath).isFile() ||
+                                AskYesNo(this, paramName + " already exists. Replace it?");
+
+  // The picture and its parameters, taken together now: whatever runs inside a message box
+  // below cannot make them describe two states. The picture is the view bitmap as it stands
+  // (a save during a drawing saves what is drawn so far), without the layers above it, at
+  // the bitmap's own size.
+  const QImage picture = writesPicture ? Picture24(ViewBitmap()) : QImage();
+  const std::string parameters = ParameterFileText(State);
   bool saved = false;
 
-  // The picture: the view bitmap as it stands (a save during a drawing saves what is drawn
-  // so far), without the layers above it, at the bitmap's own size.
-  const QString test = ExtensionTest(namePart);
-  if (test == ".JPG" || test == ".BMP") {
-    const QImage picture = Picture24(ViewBitmap());
+  if (writesPicture) {
     const QString error = test == ".JPG"
                               ? WritePicture(picture, path, "jpeg", JpegQualitySetting, JpegProgressive != 0)
                               : WritePicture(picture, path, "bmp", 0, false);
@@ -131,13 +156,8 @@ void TMainForm::SaveToFileClick() {
 
   SetCaption(namePart.toStdString());
 
-  // The parameter file beside the picture, also when no picture was written. One of another
-  // picture (pic.qmz of pic.bmp when pic.jpg is saved) is replaced only when the user says so.
-  const QString paramName = ParameterFileName(namePart);
-  const QString paramPath = folder + "/" + paramName;
-  if (replacesChosenFile || !QFileInfo(paramPath).isFile() ||
-      AskYesNo(this, paramName + " already exists. Replace it?")) {
-    if (WriteParameterFile(LocalPath(paramPath), State)) {
+  if (writesParameters) {
+    if (WriteParameterFile(LocalPath(paramPath), parameters)) {
       saved = true;
     } else {
       ShowMessage(ParameterFileWriteError(paramPath.toStdString()));

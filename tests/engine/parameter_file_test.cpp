@@ -12,6 +12,7 @@
 
 #include "engine_unit_state.h"
 #include "headless_window.h"
+#include "../named_pipe.h"
 #include "number_format.h"
 #include "parameter_test_support.h"
 
@@ -502,20 +503,24 @@ TEST_F(ParameterFile, FormulaIndexAtTheEndsOfTheCatalogueIsTaken) {
   }
 }
 
-// A file that cannot be opened (missing, a folder, a dangling link) is reported and nothing
-// of the state changes: no defaults, no reading flag, no texts, no controls.
+// A file that cannot be opened (missing, a folder, a dangling link, a named pipe, a device) is
+// reported at once and nothing of the state changes: no defaults, no reading flag, no texts,
+// no controls. A named pipe with no writer is not waited on.
 TEST_F(ParameterFile, UnopenableFileIsReportedAndChangesNothing) {
   std::filesystem::create_directory(folder.path() / "folder.qmz");
   std::filesystem::create_symlink(folder.path() / "nowhere", folder.path() / "link.qmz");
-  for (const std::string name : {"nothere.qmz", "folder.qmz", "link.qmz"}) {
+  const std::string pipe = folder.File("pipe.qmz");
+  ASSERT_TRUE(MakeNamedPipe(pipe));
+  for (const std::string name : {folder.File("nothere.qmz"), folder.File("folder.qmz"), folder.File("link.qmz"),
+                                 pipe, std::string("/dev/null")}) {
     HeadlessWindow w;
     FillSample(w.state, 1);
     LastFormulaIndex = 17;
-    w.caption = folder.File(name);
+    w.caption = name;
     w.title = "PARAM";
     const std::string before = FormatParameterFile(w.state, '.');
     const char* const text = w.state.FormulaVars.FormulaText;
-    ReadParameterFile();
+    EXPECT_TRUE(EndsWithoutWaitingOn(pipe, [] { ReadParameterFile(); })) << name << " was waited on";
     EXPECT_EQ(w.messages, std::vector<std::string>{ReadError}) << name;
     EXPECT_EQ(FormatParameterFile(w.state, '.'), before) << name;
     EXPECT_EQ(w.state.FormulaVars.FormulaText, text);
@@ -604,6 +609,18 @@ TEST_F(ParameterFile, WriterReplacesTheFileOrSaysItCannot) {
 
   EXPECT_FALSE(WriteParameterFile(folder.File("no-such-folder/pic.qmz"), s));
   EXPECT_FALSE(WriteParameterFile(folder.path().string(), s));
+  EXPECT_FALSE(WriteParameterFile("/dev/null", s));
+  // A named pipe: refused at once without a reader, and nothing is written into it with one.
+  const std::string pipe = folder.File("pipe.qmz");
+  ASSERT_TRUE(MakeNamedPipe(pipe));
+  bool written = true;
+  EXPECT_TRUE(EndsWithoutWaitingOn(pipe, [&] { written = WriteParameterFile(pipe, s); }));
+  EXPECT_FALSE(written);
+  const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_FALSE(WriteParameterFile(pipe, s));
+  EXPECT_EQ(PendingBytes(reader), "");
+  ::close(reader);
   EXPECT_EQ(ParameterFileWriteError("/pics/pic.qmz"), "Cannot write parameter file: /pics/pic.qmz");
 }
 

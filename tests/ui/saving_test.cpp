@@ -24,6 +24,7 @@
 #include "spin_edit.h"
 #include "timer.h"
 #include "ui_test_support.h"
+#include "../named_pipe.h"
 
 namespace {
 
@@ -99,15 +100,17 @@ void AnswerFileDialog(std::function<void(QFileDialog*)> answer) {
 }
 
 // Answers every message box that opens while it lives with `answer`, by a click on that
-// button, and keeps the texts the boxes showed.
+// button, and keeps the texts the boxes showed. `meanwhile` runs while each box is open,
+// before the answer, as a timer or command handled in the box's message loop would.
 class BoxAnswerer {
  public:
-  explicit BoxAnswerer(QMessageBox::StandardButton answer) {
+  explicit BoxAnswerer(QMessageBox::StandardButton answer, std::function<void()> meanwhile = nullptr) {
     poll_.setInterval(20);
-    QObject::connect(&poll_, &QTimer::timeout, [this, answer] {
+    QObject::connect(&poll_, &QTimer::timeout, [this, answer, meanwhile] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       if (!box || !box->isVisible()) return;
       texts.append(box->text());
+      if (meanwhile) meanwhile();
       if (QAbstractButton* button = box->button(answer)) {
         QTest::mouseClick(button, Qt::LeftButton);
       } else {
@@ -302,6 +305,11 @@ class SavingTest : public QObject {
     QTest::newRow("unknown extension, No")
         << QStringList{"ext.qmz"} << "ext.png" << int(QMessageBox::No)
         << "ext.qmz already exists. Replace it?" << "ext.qmz" << true;
+    // The dialog confirmed replacing ext.png, but no PNG is written: ext.qmz is another
+    // picture's.
+    QTest::newRow("unknown extension over an existing file, No")
+        << QStringList{"ext.png", "ext.bmp", "ext.qmz"} << "ext.png" << int(QMessageBox::No)
+        << "ext.qmz already exists. Replace it?" << "ext.qmz" << true;
     QTest::newRow("pic.jpeg, No") << QStringList{"pic.jqmz"} << "pic.jpeg" << int(QMessageBox::No)
                                   << "pic.jqmz already exists. Replace it?" << "pic.jqmz" << true;
     QTest::newRow("the same pair") << QStringList{"pic.jpg", "pic.qmz"} << "pic.jpg"
@@ -328,10 +336,44 @@ class SavingTest : public QObject {
       QCOMPARE(answerer.texts, question.isEmpty() ? QStringList() : QStringList{question});
     }
     if (name.endsWith(".jpg")) QVERIFY(IsJpeg(ReadAll(Path(name))));
+    if (name.endsWith(".png") && present.contains(name)) QCOMPARE(ReadAll(Path(name)), QByteArray("old"));
     QCOMPARE(f->windowTitle(), name);
     const QByteArray params = ReadAll(Path(paramName));
     QCOMPARE(params, kept ? QByteArray("old")
                           : QByteArray::fromStdString(FormatParameterFile(f->State, DecimalSeparator())));
+  }
+
+  // Whatever runs while the replace question is open (here a drawing at another iteration
+  // limit) cannot split the pair: the picture and its parameter file describe one state.
+  void ThePictureAndItsParameterFileDescribeOneState() {
+    auto* f = Recorder();
+    for (const char* existing : {"pic.jpg", "pic.qmz"}) {
+      QFile file(Path(existing));
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write("old");
+    }
+    const int32_t limit = f->State.FormulaVars.MaxIterations;
+    const QByteArray paramsBefore = QByteArray::fromStdString(FormatParameterFile(f->State, DecimalSeparator()));
+    const Bitmap32 bitmapBefore = f->ViewBitmap();
+    BoxAnswerer answerer(QMessageBox::Yes, [f, limit] {
+      f->State.FormulaVars.MaxIterations = limit + 10;
+      Bitmap32& bitmap = f->ViewBitmap();
+      for (int y = 0; y < bitmap.Height(); ++y)
+        for (int x = 0; x < bitmap.Width(); ++x) bitmap.SetPixel(x, y, 0x00FF00FFu ^ PatternPixel(x, y));
+    });
+    SaveAs("pic.bmp");
+    QCOMPARE(answerer.texts, QStringList{"pic.qmz already exists. Replace it?"});
+    const QByteArray params = ReadAll(Path("pic.qmz"));
+    const QImage saved(Path("pic.bmp"));
+    QVERIFY(!saved.isNull());
+    const QByteArray paramsAfter = QByteArray::fromStdString(FormatParameterFile(f->State, DecimalSeparator()));
+    QVERIFY(paramsAfter != paramsBefore);
+    QVERIFY(params == paramsBefore || params == paramsAfter);
+    const Bitmap32& expected = params == paramsBefore ? bitmapBefore : f->ViewBitmap();
+    for (int y = 0; y < expected.Height(); y += 3)
+      for (int x = 0; x < expected.Width(); x += 3)
+        QCOMPARE(saved.pixel(x, y) & 0xFFFFFFu, expected.Pixel(x, y) & 0xFFFFFFu);
+    f->State.FormulaVars.MaxIterations = limit;
   }
 
   // Through the real save dialog: replacing pic.jpg is confirmed there, and pic.qmz, which
@@ -474,6 +516,48 @@ class SavingTest : public QObject {
              (QStringList{"Unkown File extension: = .PNG",
                           QString::fromStdString(ParameterFileWriteError((dir_.path() + "/missing/pic.qmz").toStdString()))}));
     QCOMPARE(f->windowTitle(), QString("pic.png"));
+  }
+
+  // A named pipe or a device under the picture's or the parameter file's name is reported at
+  // once and nothing is written into it: saving never waits for a pipe's reader.
+  void SpecialFilesAreNotWaitedOnOrWritten_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("pipe");      // made a named pipe before the save
+    QTest::addColumn<QString>("device");    // made a link to /dev/null before the save
+    QTest::addColumn<QString>("message");   // "picture" or "parameters": what is reported
+    QTest::newRow("picture is a pipe") << "pipe.bmp" << "pipe.bmp" << "" << "picture";
+    QTest::newRow("picture is a device") << "dev.jpg" << "" << "dev.jpg" << "picture";
+    QTest::newRow("parameter file is a pipe") << "pic.jpg" << "pic.qmz" << "" << "parameters";
+    QTest::newRow("parameter file is a device") << "pic.bmp" << "" << "pic.qmz" << "parameters";
+  }
+  void SpecialFilesAreNotWaitedOnOrWritten() {
+    QFETCH(QString, name);
+    QFETCH(QString, pipe);
+    QFETCH(QString, device);
+    QFETCH(QString, message);
+    auto* f = Recorder();
+    const QString special = Path(pipe.isEmpty() ? device : pipe);
+    if (!pipe.isEmpty()) QVERIFY(MakeNamedPipe(QFile::encodeName(special).toStdString()));
+    if (!device.isEmpty()) QVERIFY(QFile::link("/dev/null", special));
+    const int reader = pipe.isEmpty() ? -1 : ::open(QFile::encodeName(special).constData(), O_RDONLY | O_NONBLOCK);
+    QVERIFY(pipe.isEmpty() || reader >= 0);
+    ::close(reader);  // no reader any more: an open for writing would wait
+    QVERIFY(EndsWithoutWaitingOn(QFile::encodeName(special).toStdString(), [this, &name] { SaveAs(name); }));
+    QCOMPARE(Messages().size(), 1);
+    if (message == "picture") {
+      QVERIFY2(Messages()[0].contains("Cannot save the picture " + Path(name)), qPrintable(Messages()[0]));
+      QVERIFY(!QFile::exists(Path(name.left(name.size() - 3) + "qmz")));
+    } else {
+      QCOMPARE(MessageTexts(), QStringList{QString::fromStdString(ParameterFileWriteError(special.toStdString()))});
+      QVERIFY(!ReadAll(Path(name)).isEmpty());
+    }
+    QVERIFY(!QFileInfo(special).isFile());
+    if (!pipe.isEmpty()) {
+      const int check = ::open(QFile::encodeName(special).constData(), O_RDONLY | O_NONBLOCK);
+      QVERIFY(check >= 0);
+      QCOMPARE(QByteArray::fromStdString(PendingBytes(check)), QByteArray());
+      ::close(check);
+    }
   }
 
   void TheViewBitmapIsSavedAtItsOwnSizeWithoutLayers() {
@@ -700,7 +784,7 @@ class SavingTest : public QObject {
     s.FormulaVars.Magnification = 1;
   }
 
-  // A parameter file that cannot be opened (gone since it was chosen, or a folder) is
+  // A parameter file that cannot be opened (gone since it was chosen, a folder, a named pipe) is
   // reported; the picture, its size and the drawing state stay, and nothing is drawn.
   void LoadingAFileThatCannotBeOpenedChangesNothing() {
     auto* f = Recorder();
@@ -708,14 +792,18 @@ class SavingTest : public QObject {
     QuietTimers();
     PaintPattern(f->ViewBitmap());
     QVERIFY(QDir(dir_.path()).mkdir("folder.qmz"));
-    for (const char* name : {"gone.qmz", "folder.qmz"}) {
+    const std::string pipe = QFile::encodeName(Path("pipe.qmz")).toStdString();
+    QVERIFY(MakeNamedPipe(pipe));
+    for (const char* name : {"gone.qmz", "folder.qmz", "pipe.qmz"}) {
       Messages().clear();
       const quint64 picture = PictureSum();
       const std::string state = FormatParameterFile(f->State, '.');
       const int drawings = f->Drawings();
       opened_ = Path(name);
-      QTest::mouseClick(f->LoadParameterFile, Qt::LeftButton);
-      QVERIFY(QTest::qWaitFor([&] { return !f->Timer1->Enabled(); }, 10000));
+      QVERIFY(EndsWithoutWaitingOn(pipe, [f] {
+        QTest::mouseClick(f->LoadParameterFile, Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return !f->Timer1->Enabled(); }, 10000));
+      }));
       QCOMPARE(MessageTexts(), QStringList{"Error reading parameter file"});
       QCOMPARE(f->ViewBitmap().Width(), 160);
       QCOMPARE(PictureSum(), picture);
