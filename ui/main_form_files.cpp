@@ -8,6 +8,7 @@
 #include <QImageWriter>
 
 #include "bitmap32.h"
+#include "file_icons.h"
 #include "main_form.h"
 #include "message_box.h"
 #include "parameter_file.h"
@@ -74,6 +75,7 @@ QString WritePicture(const QImage& image, const QString& path, const char* forma
 
 QString RunSavePictureDialog(QWidget* parent, const QString& proposedName) {
   QFileDialog dialog(parent);
+  UseNameOnlyFileIcons(dialog);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setNameFilters({"JPEG Image File (*.jpg)", "Bitmaps (*.bmp)"});
@@ -86,6 +88,7 @@ QString RunSavePictureDialog(QWidget* parent, const QString& proposedName) {
 
 QString RunOpenDialog(QWidget* parent) {
   QFileDialog dialog(parent);
+  UseNameOnlyFileIcons(dialog);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setNameFilters({"Palvor Parameter Files (*.qmz)"});
