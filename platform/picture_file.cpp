@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "file_icons.h"
+
 void ReadPicture(const QString& fileName, Bitmap32& into) {
   QImageReader reader(fileName);
   QImage image = reader.read();
@@ -128,5 +130,9 @@ QString RunOpenPictureDialog(QWidget* parent) {
   QStringList patterns;
   for (const QByteArray& format : QImageReader::supportedImageFormats()) patterns << "*." + QString::fromLatin1(format);
   const QString filter = QString("All pictures (%1);;All files (*)").arg(patterns.join(' '));
-  return QFileDialog::getOpenFileName(parent, "Open", QString(), filter);
+  QFileDialog dialog(parent, "Open", QString(), filter);
+  UseNameOnlyFileIcons(dialog);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+  return dialog.selectedFiles().constFirst();
 }

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "bitmap32.h"
+#include "file_icons.h"
 #include "main_form.h"
 #include "message_box.h"
 #include "parameter_file.h"
@@ -86,6 +87,7 @@ QString WritePicture(const QImage& image, const QString& path, const char* forma
 
 QString RunSavePictureDialog(QWidget* parent, const QString& proposedName) {
   QFileDialog dialog(parent);
+  UseNameOnlyFileIcons(dialog);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setNameFilters({"JPEG Image File (*.jpg)", "Bitmaps (*.bmp)"});
@@ -98,6 +100,7 @@ QString RunSavePictureDialog(QWidget* parent, const QString& proposedName) {
 
 QString RunOpenDialog(QWidget* parent) {
   QFileDialog dialog(parent);
+  UseNameOnlyFileIcons(dialog);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setNameFilters({"Palvor Parameter Files (*.qmz)"});
