@@ -37,6 +37,10 @@ bool TypedNumber(const QString& text, int decimals) {
   return NumberBeingTyped(text, decimals) && std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
 }
 
+// Ends the typing in `box` as Enter does: the text is taken, completed or limited to the
+// range, and shown as the value it gives (a change is reported as any other).
+void TakeTypedText(const QAbstractSpinBox* box) { const_cast<QAbstractSpinBox*>(box)->interpretText(); }
+
 }  // namespace
 
 SpinEdit::SpinEdit(QWidget* parent)
@@ -53,6 +57,11 @@ std::optional<long long> SpinEdit::TextValue() const {
   long long v = cleanText().trimmed().toLongLong(&ok);
   if (!ok) return std::nullopt;
   return v;
+}
+
+int SpinEdit::Value() const {
+  TakeTypedText(this);
+  return value();
 }
 
 // Qt refuses a keystroke that takes the number past the range; here it is taken, and the
@@ -95,6 +104,11 @@ void FloatSpinEdit::SetValue(double value) {
   if (held != this->value()) setValue(value);
 }
 
+double FloatSpinEdit::Value() const {
+  TakeTypedText(this);
+  return value();
+}
+
 QValidator::State FloatSpinEdit::validate(QString& text, int& pos) const {
   const QValidator::State state = QDoubleSpinBox::validate(text, pos);
   if (state == QValidator::Invalid && NumberBeingTyped(text.trimmed(), decimals())) return QValidator::Intermediate;
@@ -106,10 +120,9 @@ void FloatSpinEdit::fixup(QString& text) const {
   if (TypedNumber(typed, decimals())) {
     bool ok = false;
     const double v = QLocale::c().toDouble(typed, &ok);
-    if (ok) {
-      text = textFromValue(std::clamp(v, minimum(), maximum()));
-      return;
-    }
+    // Only a number too long for a double fails to convert: it lies beyond the range on its side.
+    text = textFromValue(ok ? std::clamp(v, minimum(), maximum()) : typed.startsWith('-') ? minimum() : maximum());
+    return;
   }
   QDoubleSpinBox::fixup(text);
 }

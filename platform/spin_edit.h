@@ -4,8 +4,13 @@
 //
 // A number typed outside the range is taken while it is typed and limited to the range when
 // the typing ends (Enter or leaving the edit): 60000 typed into an edit that ends at 49999
-// gives 49999, 0.5 typed into one that starts at 1 gives 1. What is no number at all brings
-// back the value shown before.
+// gives 49999, 0.5 typed into one that starts at 1 gives 1, a number too long to convert
+// gives the end of the range on its side. What is no number at all brings back the value
+// shown before.
+//
+// Value() is what the program takes: the typing ends there as with Enter, so the value taken
+// is the one the edit then shows (value() alone would give the last number typed that was
+// inside the range, while the edit still shows what was typed after it).
 #pragma once
 
 #include <QDoubleSpinBox>
@@ -23,6 +28,8 @@ class SpinEdit : public QSpinBox {
 
   // The shown text read as a whole number; nothing when it is not one (an emptied edit).
   std::optional<long long> TextValue() const;
+  // The value, after the typed text has been taken as Enter takes it.
+  int Value() const;
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
@@ -48,6 +55,8 @@ class FloatSpinEdit : public QDoubleSpinBox {
   // to its decimals and limited to its range) leaves it alone: setValue would rewrite the text
   // even then, also while the user is typing it ("12." would become "12.00").
   void SetValue(double value);
+  // The value, after the typed text has been taken as Enter takes it.
+  double Value() const;
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;

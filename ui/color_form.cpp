@@ -145,19 +145,19 @@ void TColorForm::Fill(const TFormulaVars& v) {
 
 ColorMixValues TColorForm::Values() const {
   ColorMixValues m;
-  m.StepR = RedStep->value();
-  m.StepG = GrnStep->value();
-  m.StepB = BluStep->value();
-  m.StartR = RedStart->value();
-  m.StartG = GrnStart->value();
-  m.StartB = BluStart->value();
-  m.SaturationR = RedSaturate->value();
-  m.SaturationG = GrnSaturate->value();
-  m.SaturationB = BluSaturate->value();
-  m.OffsetR = RedOffset->value();
-  m.OffsetG = GrnOffset->value();
-  m.OffsetB = BluOffset->value();
-  m.Intensity = dFactor3->value();
+  m.StepR = RedStep->Value();
+  m.StepG = GrnStep->Value();
+  m.StepB = BluStep->Value();
+  m.StartR = RedStart->Value();
+  m.StartG = GrnStart->Value();
+  m.StartB = BluStart->Value();
+  m.SaturationR = RedSaturate->Value();
+  m.SaturationG = GrnSaturate->Value();
+  m.SaturationB = BluSaturate->Value();
+  m.OffsetR = RedOffset->Value();
+  m.OffsetG = GrnOffset->Value();
+  m.OffsetB = BluOffset->Value();
+  m.Intensity = dFactor3->Value();
   return m;
 }
 

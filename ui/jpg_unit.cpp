@@ -34,7 +34,7 @@ void TJPGUnit::Fill(int quality, bool progressive) {
 }
 
 void TJPGUnit::OKClick() {
-  MainForm->JpegQualitySetting = JpegQuality->value();
+  MainForm->JpegQualitySetting = JpegQuality->Value();
   MainForm->JpegProgressive = ProgressiveBox->isChecked() ? -1 : 0;
   hide();
 }

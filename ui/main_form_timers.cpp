@@ -61,12 +61,16 @@ void TMainForm::Timer3UpdateFractalTimer() {
 void TMainForm::DetailsSpinEditChange() { Timer4->SetEnabled(true); }
 
 void TMainForm::Timer4Timer() {
-  Timer4->SetEnabled(false);
   // The edit's text as a whole number, 32 when it is none; never above the orbit buffers.
   long long value = DetailsSpinEdit->TextValue().value_or(DefaultMaxIterations);
   if (value > MaxIterationLimit) value = MaxIterationLimit;
   if (value < std::numeric_limits<int32_t>::min()) value = std::numeric_limits<int32_t>::min();
   State.FormulaVars.MaxIterations = static_cast<int32_t>(value);
+  // The edit shows the limit the drawing uses. Its change report comes while this timer is
+  // still enabled, so it schedules no second drawing.
+  if (DetailsSpinEdit->cleanText() != QString::number(value))
+    DetailsSpinEdit->setValue(static_cast<int>(value));
+  Timer4->SetEnabled(false);
   DrawFractal();
 }
 
@@ -76,8 +80,10 @@ void TMainForm::IntensityRxSpinEditChange() {
 }
 
 void TMainForm::Timer5Timer() {
+  // Taken before the timer is disabled: the edit's report of a typed text it completes comes
+  // while the timer still runs and schedules no second recolouring.
+  State.FormulaVars.Intensity = IntensityRxSpinEdit->Value();
   Timer5->SetEnabled(false);
-  State.FormulaVars.Intensity = IntensityRxSpinEdit->value();
   Recolor();
 }
 

@@ -51,11 +51,11 @@ void TParams1::Fill(const TFormulaVars& v) {
 
 ParamsWindowValues TParams1::Values() const {
   ParamsWindowValues p;
-  p.MaxIterations = SpinMaxIteration->value();
-  p.PowerFactor = SpinPower->value();
-  p.Factor4 = dFactor4->value();
-  p.Factor5 = dFactor5->value();
-  p.Strands = dStrands->value();
+  p.MaxIterations = SpinMaxIteration->Value();
+  p.PowerFactor = SpinPower->Value();
+  p.Factor4 = dFactor4->Value();
+  p.Factor5 = dFactor5->Value();
+  p.Strands = dStrands->Value();
   return p;
 }
 

@@ -65,6 +65,6 @@ void TXYSize1::N640by480Click() { SetSize(640, 480); }
 void TXYSize1::N800by600Click() { SetSize(800, 600); }
 void TXYSize1::N1024by768Click() { SetSize(1024, 768); }
 
-ImageSizeValues TXYSize1::Values() const { return ImageSizeValues{SpinWidth->value(), SpinHeight->value()}; }
+ImageSizeValues TXYSize1::Values() const { return ImageSizeValues{SpinWidth->Value(), SpinHeight->Value()}; }
 
 void TXYSize1::ApplyButtonClick() { ApplyImageSize(); }

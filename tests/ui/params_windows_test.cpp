@@ -8,6 +8,8 @@
 #include <QToolButton>
 
 #include "draw_fractal.h"
+#include "number_format.h"
+#include "parameter_file.h"
 #include "params_form.h"
 #include "spin_edit.h"
 #include "timer.h"
@@ -208,6 +210,59 @@ class ParamsWindowsTest : public QObject {
     QuietTimers();
   }
 
+  // A drawing or recolouring that starts while a number is still being typed (here by the
+  // toolbar edits' timers) takes the text as Enter would, and the edits then show the values
+  // taken: the value used, the one a save writes and the text shown agree.
+  void ValuesTakenWhileTypingAreTheValuesShown_data() {
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("iterations") << "SpinMaxIteration" << "60000" << "49999";
+    QTest::newRow("strands") << "dStrands" << "123456" << "10000.000";
+    QTest::newRow("intensity, 23 digits") << "IntensityRxSpinEdit" << QString(23, '9') << "1000000000000000.000";
+    QTest::newRow("intensity, 330 digits") << "IntensityRxSpinEdit" << QString(330, '9') << "1000000000000000.000";
+  }
+  void ValuesTakenWhileTypingAreTheValuesShown() {
+    QFETCH(QString, edit);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    auto* f = Recorder();
+    TFormulaVars& v = f->State.FormulaVars;
+    v.MaxIterations = 40;
+    const double intensity = v.Intensity;
+    const bool toolbar = edit == "IntensityRxSpinEdit";
+    if (!toolbar) {
+      f->ParamsButton->click();
+      QVERIFY(Params1->isVisible());
+    }
+    auto* box = toolbar ? f->findChild<QAbstractSpinBox*>(edit) : Params1->findChild<QAbstractSpinBox*>(edit);
+    QVERIFY(box);
+    const int before = f->Drawings();
+    TypeInto(box, typed);
+    QCOMPARE(box->text(), typed);
+    if (toolbar) {
+      // The intensity timer recolours two seconds after the last change.
+      QVERIFY(f->Timer5->Enabled());
+      QVERIFY(QTest::qWaitFor([&] { return !f->Timer5->Enabled(); }, 10000));
+      QCOMPARE(v.Intensity, shown.toDouble());
+    } else {
+      // The toolbar's iteration edit schedules a drawing, which takes the window's values.
+      TypeInto(f->DetailsSpinEdit, "41");
+      QVERIFY(QTest::qWaitFor([&] { return f->Drawings() > before && f->State.Busy == 0; }, 20000));
+      const double taken = edit == "SpinMaxIteration" ? v.MaxIterations : v.Strands;
+      QCOMPARE(taken, shown.toDouble());
+    }
+    QCOMPARE(box->text(), shown);
+    const QByteArray saved = QByteArray::fromStdString(FormatParameterFile(f->State, '.'));
+    QVERIFY(saved.contains("\r\n" + QByteArray::fromStdString(FormatNumber(shown.toDouble(), '.')) + "\r\n"));
+    Params1->hide();
+    QuietTimers();
+    v.Intensity = intensity;
+    f->IntensityRxSpinEdit->setValue(intensity);
+    f->DetailsSpinEdit->setValue(32);
+    QuietTimers();
+  }
+
   // The toolbar's iteration edit limits the same way.
   void TheToolbarIterationEditLimitsTypedValues() {
     auto* f = Recorder();
@@ -215,6 +270,17 @@ class ParamsWindowsTest : public QObject {
     QTest::keyClick(f->DetailsSpinEdit, Qt::Key_Return);
     QCOMPARE(f->DetailsSpinEdit->value(), 49999);
     QCOMPARE(f->DetailsSpinEdit->text(), QString("49999"));
+    f->DetailsSpinEdit->setValue(32);
+    QuietTimers();
+    // Without Enter, the iteration timer's drawing takes the limited value and the edit shows
+    // it; that scheduled no second drawing.
+    f->State.FormulaVars.MaxIterations = 40;
+    const int before = f->Drawings();
+    TypeInto(f->DetailsSpinEdit, "60000");
+    QVERIFY(QTest::qWaitFor([&] { return f->Drawings() > before && f->State.Busy == 0; }, 20000));
+    QCOMPARE(f->State.FormulaVars.MaxIterations, 49999);
+    QCOMPARE(f->DetailsSpinEdit->text(), QString("49999"));
+    QVERIFY(!f->Timer4->Enabled());
     f->DetailsSpinEdit->setValue(32);
     QuietTimers();
   }

@@ -1,5 +1,5 @@
-// Our stand-ins for the original platform's controls: the timer, the spin edits, the picture
-// view and the hints.
+// The program's own small controls on Qt: the timer, the spin edits, the picture view and the
+// hints.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -82,6 +82,7 @@ class PlatformTest : public QObject {
     QTest::addColumn<double>("maximum");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
+    static const std::string tooLong(330, '9');
     const struct {
       const char* name;
       int decimals;
@@ -92,6 +93,7 @@ class PlatformTest : public QObject {
         {"width below the minimum", -1, 1, 100000, "0", "1"},
         {"negative width", -1, 1, 100000, "-3", "1"},
         {"too long for 64 bits", -1, 1, 49999, "123456789012345678901234", "49999"},
+        {"too long for a double", 3, -1e15, 1e15, tooLong.c_str(), "1000000000000000.000"},
         {"whole number in range", -1, 1, 49999, "57", "57"},
         {"power below 1", 2, 1, 10000, "0.5", "1.00"},
         {"offset past 255", 3, 0, 255, "300", "255.000"},
@@ -101,7 +103,7 @@ class PlatformTest : public QObject {
         {"no number brings the old value back", 2, 1, 10000, ".", "2.00"},
         {"letters cannot be typed", 2, 1, 10000, "abc", "2.00"},
     };
-    for (const char* end : {"Enter", "Tab"})
+    for (const char* end : {"Enter", "Tab", "taken"})
       for (const auto& c : cases)
         QTest::addRow("%s, %s", c.name, end) << c.decimals << c.minimum << c.maximum << c.typed << c.shown;
   }
@@ -133,11 +135,15 @@ class PlatformTest : public QObject {
     edit->setFocus();
     QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);  // select all, then type over it
     QTest::keyClicks(line, typed);
-    QTest::keyClick(QApplication::focusWidget(), QString(QTest::currentDataTag()).endsWith("Tab") ? Qt::Key_Tab : Qt::Key_Return);
+    // The typing ends by Enter, by leaving the edit, or by the program taking the value.
+    const QString tag = QTest::currentDataTag();
+    const bool taken = tag.endsWith("taken");
+    if (!taken) QTest::keyClick(QApplication::focusWidget(), tag.endsWith("Tab") ? Qt::Key_Tab : Qt::Key_Return);
+    const double value = decimals < 0 ? (taken ? static_cast<SpinEdit*>(edit)->Value() : static_cast<SpinEdit*>(edit)->value())
+                                      : (taken ? static_cast<FloatSpinEdit*>(edit)->Value() : static_cast<FloatSpinEdit*>(edit)->value());
     QCOMPARE(edit->text(), shown);
-    const double value = decimals < 0 ? static_cast<SpinEdit*>(edit)->value() : static_cast<FloatSpinEdit*>(edit)->value();
     QCOMPARE(value, shown.toDouble());
-    if (QString(QTest::currentDataTag()).endsWith("Tab")) QVERIFY(next->hasFocus());
+    if (tag.endsWith("Tab")) QVERIFY(next->hasFocus());
   }
 
   void ImageViewShowsTheBitmapOpaqueAndCentred() {
