@@ -1,21 +1,37 @@
 #include "picture_file.h"
 
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "file_icons.h"
+#include "regular_file.h"
 
 void ReadPicture(const QString& fileName, Bitmap32& into) {
-  QImageReader reader(fileName);
+  const auto cannotRead = [&fileName](const QString& why) {
+    return PictureError(QString("Cannot read the picture file \"%1\": %2").arg(fileName, why).toStdString());
+  };
+  // Only a regular file is read: a named pipe or a device is refused without waiting on it.
+  std::string why;
+  const int fd = OpenRegularFileForReading(QFile::encodeName(fileName).toStdString(), &why);
+  if (fd < 0) throw cannotRead(QString::fromStdString(why));
+  QFile file;
+  if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    throw cannotRead(file.errorString());
+  }
+  // The name's extension is the first guess at the format, the content decides otherwise.
+  QImageReader reader(&file, QFileInfo(fileName).suffix().toLower().toLatin1());
   QImage image = reader.read();
-  if (image.isNull())
-    throw PictureError(
-        QString("Cannot read the picture file \"%1\": %2").arg(fileName, reader.errorString()).toStdString());
+  if (image.isNull()) throw cannotRead(reader.errorString());
   image = image.convertToFormat(QImage::Format_ARGB32);
   if (image.isNull())
     throw PictureError(QString("Not enough memory for the picture \"%1\"").arg(fileName).toStdString());

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -18,7 +19,7 @@ inline bool MakeNamedPipe(const std::string& path) { return ::mkfifo(path.c_str(
 // Runs `action` on the calling thread while a watcher waits up to `seconds` for it. When it
 // is still running then (blocked opening the pipe `pipe`), the watcher opens the pipe at both
 // ends so that the blocked open returns, and reads what is written into it until the action
-// ends. True when the action ended in time.
+// ends. True when the action ended in time; what the action throws is thrown on.
 template <class Action>
 bool EndsWithoutWaitingOn(const std::string& pipe, Action action, int seconds = 5) {
   std::mutex mutex;
@@ -28,21 +29,33 @@ bool EndsWithoutWaitingOn(const std::string& pipe, Action action, int seconds = 
     std::unique_lock<std::mutex> lock(mutex);
     if (ended.wait_for(lock, std::chrono::seconds(seconds), [&] { return done; })) return;
     late = true;
-    // Both ends, drained until the action ends: an open or a write that waits goes on.
-    const int unblocker = ::open(pipe.c_str(), O_RDWR | O_NONBLOCK);
+    // A reader, drained until the action ends, lets a waiting open for writing and the writes
+    // go on; a writer that comes and goes lets a waiting open for reading go on, and its
+    // reads then end.
+    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
     char buffer[4096];
-    while (!ended.wait_for(lock, std::chrono::milliseconds(10), [&] { return done; }))
-      while (unblocker >= 0 && ::read(unblocker, buffer, sizeof buffer) > 0) {
+    for (int round = 0; !ended.wait_for(lock, std::chrono::milliseconds(10), [&] { return done; }); ++round) {
+      if (round == 5 && writer >= 0) ::close(writer), writer = -1;
+      while (reader >= 0 && ::read(reader, buffer, sizeof buffer) > 0) {
       }
-    if (unblocker >= 0) ::close(unblocker);
+    }
+    if (writer >= 0) ::close(writer);
+    if (reader >= 0) ::close(reader);
   });
-  action();
+  std::exception_ptr thrown;
+  try {
+    action();
+  } catch (...) {
+    thrown = std::current_exception();
+  }
   {
     std::lock_guard<std::mutex> lock(mutex);
     done = true;
   }
   ended.notify_all();
   watcher.join();
+  if (thrown) std::rethrow_exception(thrown);
   return !late;
 }
 

@@ -13,6 +13,7 @@
 #include "guarded.h"
 #include "image_view.h"
 #include "picture_file.h"
+#include "../named_pipe.h"
 
 namespace {
 
@@ -343,15 +344,22 @@ class LayersViewTest : public QObject {
     QVERIFY(junk.open(QIODevice::WriteOnly));
     junk.write("this is not a picture");
     junk.close();
-    for (const QString& bad : {dir.filePath("junk.png"), dir.filePath("missing.jpg")}) {
-      bool thrown = false;
-      try {
-        ReadPicture(bad, into);
-      } catch (const PictureError& e) {
-        thrown = true;
-        QVERIFY(QString(e.what()).startsWith("Cannot read the picture file"));
-      }
-      QVERIFY(thrown);
+    // A named pipe is refused at once, not waited on until something writes into it.
+    const std::string pipe = QFile::encodeName(dir.filePath("pipe.png")).toStdString();
+    QVERIFY(MakeNamedPipe(pipe));
+    for (const QString& bad : {dir.filePath("junk.png"), dir.filePath("missing.jpg"), dir.filePath("pipe.png"),
+                               QString("/dev/null")}) {
+      QString error;
+      QVERIFY2(EndsWithoutWaitingOn(pipe,
+                                    [&] {
+                                      try {
+                                        ReadPicture(bad, into);
+                                      } catch (const PictureError& e) {
+                                        error = e.what();
+                                      }
+                                    }),
+               qPrintable(bad));
+      QVERIFY2(error.startsWith("Cannot read the picture file"), qPrintable(bad));
       QCOMPARE(into.Width(), 2);  // untouched
       QCOMPARE(into.Pixel(0, 0), 0xFF010203u);
     }

@@ -29,7 +29,7 @@ int OpenRegular(const std::string& path, int flags, std::string* why) {
 
 }  // namespace
 
-int OpenRegularFileForReading(const std::string& path) { return OpenRegular(path, O_RDONLY, nullptr); }
+int OpenRegularFileForReading(const std::string& path, std::string* why) { return OpenRegular(path, O_RDONLY, why); }
 
 int OpenRegularFileForWriting(const std::string& path, std::string* why) {
   const int fd = OpenRegular(path, O_WRONLY | O_CREAT, why);

@@ -5,9 +5,9 @@
 
 #include <string>
 
-// A descriptor open for reading of the regular file `path`; -1 when it is missing,
-// unreadable or not a regular file.
-int OpenRegularFileForReading(const std::string& path);
+// A descriptor open for reading of the regular file `path`; -1, with `why` set, when it is
+// missing, unreadable or not a regular file.
+int OpenRegularFileForReading(const std::string& path, std::string* why = nullptr);
 
 // A descriptor open for writing of `path`, created or emptied; -1, with `why` set, when it
 // cannot be created or opened, or when the name belongs to something other than a regular
