@@ -59,13 +59,7 @@ class ColorFormTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void init() {
-    RecordMessageBoxes();
-    Messages().clear();
-    CreateAppWindows([] { return new CountingMainForm; });
-    MainForm->show();
-    QVERIFY(QTest::qWaitFor([] { return MainForm->State.DrawingDone != 0 && MainForm->State.Busy == 0; }, 10000));
-  }
+  void init() { QVERIFY(CreateSettledWindows<CountingMainForm>()); }
   void cleanup() { DestroyAppWindows(); }
 
   void CreatedHiddenWithItsTimerOff() {

@@ -11,7 +11,7 @@ class DebounceTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void init() { QVERIFY(CreateWindowsAndWaitForFirstPicture()); }
+  void init() { QVERIFY(CreateSettledWindows()); }
   void cleanup() { DestroyAppWindows(); }
 
   void BurstOfIterationChangesGivesOneDrawingTwoSecondsAfterTheFirst() {

@@ -83,21 +83,6 @@ QStringList MessageTexts() {
   return texts;
 }
 
-// Answers the next file dialog that opens: `answer` gets it while it runs and must accept or
-// reject it.
-void AnswerFileDialog(std::function<void(QFileDialog*)> answer) {
-  auto* poll = new QTimer;
-  poll->setInterval(20);
-  QObject::connect(poll, &QTimer::timeout, [poll, answer = std::move(answer)] {
-    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    if (!dialog) return;
-    poll->stop();
-    poll->deleteLater();
-    answer(dialog);
-  });
-  poll->start();
-}
-
 // Answers every message box that opens while it lives with `answer`, by a click on that
 // button, and keeps the texts the boxes showed.
 class BoxAnswerer {
@@ -158,19 +143,15 @@ class SavingTest : public QObject {
   }
 
  private slots:
-  void initTestCase() {
-    QVERIFY(dir_.isValid());
-    QVERIFY(CreateWindowsAndWaitForFirstPicture());
+  void initTestCase() { QVERIFY(dir_.isValid()); }
+  void init() {
+    QVERIFY(CreateSettledWindows());
     MainForm->SavePictureDialog1 = [this](const QString& proposed) {
       proposed_.append(proposed);
       return chosen_;
     };
     MainForm->OpenDialog1 = [this] { return opened_; };
-  }
-  void cleanupTestCase() { DestroyAppWindows(); }
-  void init() {
     QuietTimers();
-    Messages().clear();
     proposed_.clear();
     QDir(dir_.path()).removeRecursively();
     QDir().mkpath(dir_.path());
@@ -178,6 +159,7 @@ class SavingTest : public QObject {
     MainForm->JpegProgressive = -1;
     PaintPattern(MainForm->ViewBitmap());
   }
+  void cleanup() { DestroyAppWindows(); }
 
   void WithoutTheOptionsWindowJpegIsProgressiveAtQuality85() {
     // The creation's settings, before any "OK" of the options window.
@@ -345,7 +327,7 @@ class SavingTest : public QObject {
     old.close();
     const auto hook = f->SavePictureDialog1;
     f->SavePictureDialog1 = nullptr;
-    AnswerFileDialog([this](QFileDialog* dialog) {
+    DialogAnswer<QFileDialog> saveDialog([this](QFileDialog* dialog) {
       dialog->setDirectory(dir_.path());
       auto* nameEdit = dialog->findChild<QLineEdit*>("fileNameEdit");
       if (!nameEdit) {
@@ -365,6 +347,7 @@ class SavingTest : public QObject {
     BoxAnswerer answerer(QMessageBox::Yes);
     f->SaveToFileClick();
     f->SavePictureDialog1 = hook;
+    QVERIFY(saveDialog.Answered());
     QCOMPARE(answerer.texts.size(), 1);
     QVERIFY2(answerer.texts[0].contains("pic.jpg"), qPrintable(answerer.texts[0]));
     QCOMPARE(ReadAll(Path("pic.qmz")), QByteArray::fromStdString(FormatParameterFile(f->State, DecimalSeparator())));
@@ -384,12 +367,13 @@ class SavingTest : public QObject {
     const auto hook = f->SavePictureDialog1;
     f->SavePictureDialog1 = nullptr;
     QString folder;
-    AnswerFileDialog([&](QFileDialog* dialog) {
+    DialogAnswer<QFileDialog> saveDialog([&](QFileDialog* dialog) {
       folder = dialog->directory().absolutePath();
       dialog->reject();
     });
     f->SaveToFileClick();
     f->SavePictureDialog1 = hook;
+    QVERIFY(saveDialog.Answered());
     QCOMPARE(folder, QDir(dir_.path()).absolutePath());
   }
 
@@ -611,6 +595,8 @@ class SavingTest : public QObject {
 
   void ThePlatformDialogsFiltersAndDefaultExtension() {
     auto* f = Recorder();
+    SaveAs("earlier.bmp");  // the dialogs open in the folder of this save
+    QVERIFY(Messages().isEmpty());
     const auto saveHook = f->SavePictureDialog1;
     const auto openHook = f->OpenDialog1;
     f->SavePictureDialog1 = nullptr;
@@ -621,7 +607,7 @@ class SavingTest : public QObject {
     QStringList filters;
     QString suffix, proposed, folder;
     bool saving = false;
-    AnswerFileDialog([&](QFileDialog* dialog) {
+    DialogAnswer<QFileDialog> saveDialog([&](QFileDialog* dialog) {
       filters = dialog->nameFilters();
       suffix = dialog->defaultSuffix();
       saving = dialog->acceptMode() == QFileDialog::AcceptSave;
@@ -636,6 +622,7 @@ class SavingTest : public QObject {
       static_cast<QDialog*>(dialog)->accept();  // as the dialog's own button does
     });
     f->SaveToFileClick();
+    QVERIFY(saveDialog.Answered());
     QCOMPARE(filters, (QStringList{"JPEG Image File (*.jpg)", "Bitmaps (*.bmp)"}));
     QCOMPARE(suffix, QString("jpg"));
     QVERIFY(saving);
@@ -646,19 +633,23 @@ class SavingTest : public QObject {
     QCOMPARE(f->windowTitle(), QString("typed.jpg"));
 
     // Cancelled: nothing written, the caption kept.
-    AnswerFileDialog([](QFileDialog* dialog) { dialog->reject(); });
+    DialogAnswer<QFileDialog> cancelled([](QFileDialog* dialog) { dialog->reject(); });
     f->SaveToFileClick();
+    QVERIFY(cancelled.Answered());
     QCOMPARE(f->windowTitle(), QString("typed.jpg"));
 
     // The open dialog: one filter, an existing file, opening in the folder of the last choice.
     folder.clear();
-    AnswerFileDialog([&](QFileDialog* dialog) {
+    QFileDialog::FileMode mode = QFileDialog::AnyFile;
+    DialogAnswer<QFileDialog> openDialog([&](QFileDialog* dialog) {
       filters = dialog->nameFilters();
       folder = dialog->directory().absolutePath();
-      QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFile);
+      mode = dialog->fileMode();
       dialog->reject();
     });
     f->LoadFromParameterFile1Click();
+    QVERIFY(openDialog.Answered());
+    QCOMPARE(mode, QFileDialog::ExistingFile);
     QCOMPARE(filters, QStringList{"Palvor Parameter Files (*.qmz)"});
     QCOMPARE(folder, QDir(dir_.path()).absolutePath());
     QVERIFY(!f->Timer1->Enabled());
