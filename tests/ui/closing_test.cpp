@@ -23,7 +23,7 @@ class ClosingTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void init() { QVERIFY(CreateWindowsAndWaitForFirstPicture()); }
+  void init() { QVERIFY(CreateSettledWindows()); }
   void cleanup() { DestroyAppWindows(); }
 
   void ClosingWhileIdleFreesTheLibraryOnceAndEndsTheProgram() {
@@ -31,6 +31,9 @@ class ClosingTest : public QObject {
     int closed = 0;
     connect(f, &TMainForm::Closed, [&] { ++closed; });
     f->Timer4->SetEnabled(true);  // a pending debounce is left alone
+    // A parameter-file load pending and the splash still up: closing stops both timers.
+    f->Timer1->SetEnabled(true);
+    f->Timer2->SetEnabled(true);
     QVERIFY(f->State.FormulaVars.LibraryHandle != nullptr);
     QVERIFY(LibraryStillLoaded());
     QVERIFY(FormulaBound());

@@ -59,13 +59,7 @@ class ColorFormTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void init() {
-    RecordMessageBoxes();
-    Messages().clear();
-    CreateAppWindows([] { return new CountingMainForm; });
-    MainForm->show();
-    QVERIFY(QTest::qWaitFor([] { return MainForm->State.DrawingDone != 0 && MainForm->State.Busy == 0; }, 10000));
-  }
+  void init() { QVERIFY(CreateSettledWindows<CountingMainForm>()); }
   void cleanup() { DestroyAppWindows(); }
 
   void CreatedHiddenWithItsTimerOff() {
@@ -262,8 +256,9 @@ class ColorFormTest : public QObject {
     c->ColorTimer->SetEnabled(false);
   }
 
-  // Changes in quick succession through several controls: one recolouring, 1 to 2 seconds
-  // after the last of them, with all of their values.
+  // Changes in quick succession through several controls, before and after a tick of the
+  // window's timer: one recolouring, at the second tick after the last change (1 to 2 seconds
+  // after it), with all of their values. The changes follow the ticks, not the clock.
   void BurstOfChangesGivesOneRecolouring() {
     auto* f = Counter();
     TFormulaVars& v = f->State.FormulaVars;
@@ -271,21 +266,24 @@ class ColorFormTest : public QObject {
     const int recolourings = Recolourings();
     const int drawings = f->Drawings();
     const quint64 before = PictureSum();
-    QTest::qWait(300);
+    QList<int> atTicks;  // recolourings so far at each tick, after the window's own handling
+    qint64 last = 0;
+    QObject ticks;
+    connect(ColorForm->ColorTimer, &Timer::Fired, &ticks, [&] {
+      atTicks.append(Recolourings() - recolourings);
+      if (atTicks.size() == 1) {
+        ColorForm->RedOffset->setValue(20.25);
+        ColorForm->BluStep->setValue(2.5);
+        last = f->clock.elapsed();
+      }
+    });
     ColorForm->RedStep->setValue(0.5);
-    QTest::qWait(300);
     ColorForm->GreenBar1->setValue(40);
-    QTest::qWait(300);
     ColorForm->BluBarSaturate->setValue(200);
-    QTest::qWait(300);
-    ColorForm->RedOffset->setValue(20.25);
-    QTest::qWait(300);
-    ColorForm->BluStep->setValue(2.5);
-    const qint64 last = f->clock.elapsed();
-    QCOMPARE(Recolourings(), recolourings);  // nothing yet, 1.5 s after the first change
-    QVERIFY(QTest::qWaitFor([&] { return Recolourings() > recolourings; }, 3000));
+    QVERIFY(QTest::qWaitFor([&] { return Recolourings() > recolourings; }, 30000));
+    QCOMPARE(atTicks, (QList<int>{0, 0, 1}));  // nothing until the second tick after the last change
     const qint64 after = f->syncs.back() - last;
-    QVERIFY2(after >= 1000 && after <= 2150, qPrintable(QString::number(after)));
+    QVERIFY2(after >= 1000, qPrintable(QString::number(after)));
     QVERIFY(!ColorForm->ColorTimer->Enabled());
     QCOMPARE(ColorForm->DebounceTicks, 0);
     QCOMPARE(v.ColorStepR, 0.5);
@@ -301,14 +299,19 @@ class ColorFormTest : public QObject {
     QCOMPARE(f->Drawings(), drawings);
   }
 
+  // At the second tick of the window's timer.
   void ShowingAloneRecoloursOnceOneToTwoSecondsLater() {
     auto* f = Counter();
     const int recolourings = Recolourings();
+    QList<int> atTicks;  // recolourings so far at each tick, after the window's own handling
+    QObject ticks;
+    connect(ColorForm->ColorTimer, &Timer::Fired, &ticks, [&] { atTicks.append(Recolourings() - recolourings); });
     const qint64 shown = f->clock.elapsed();
     f->Colors1Click();
-    QVERIFY(QTest::qWaitFor([&] { return Recolourings() > recolourings; }, 3000));
+    QVERIFY(QTest::qWaitFor([&] { return Recolourings() > recolourings; }, 30000));
+    QCOMPARE(atTicks, (QList<int>{0, 1}));
     const qint64 after = f->syncs.back() - shown;
-    QVERIFY2(after >= 1000 && after <= 2150, qPrintable(QString::number(after)));
+    QVERIFY2(after >= 1000, qPrintable(QString::number(after)));
     QTest::qWait(1300);
     QCOMPARE(Recolourings(), recolourings + 1);
   }

@@ -86,13 +86,12 @@ class CommandsTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { QVERIFY(CreateWindowsAndWaitForFirstPicture()); }
-  void cleanupTestCase() { DestroyAppWindows(); }
   void init() {
-    Messages().clear();
+    QVERIFY(CreateSettledWindows());
     // Small, quick pictures for the commands.
     MainForm->SizeClick(80, 60);
   }
+  void cleanup() { DestroyAppWindows(); }
 
   void FamilyCommandsSetTheirFieldAndDrawOrRecolour_data() {
     QTest::addColumn<QString>("item");

@@ -11,21 +11,28 @@ class DebounceTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void init() { QVERIFY(CreateWindowsAndWaitForFirstPicture()); }
+  void init() { QVERIFY(CreateSettledWindows()); }
   void cleanup() { DestroyAppWindows(); }
 
+  // The test's steps run on precise timers, which fire in the order they fall due however
+  // late the event loop runs: each step keeps its place before or after the window's timer on
+  // a loaded machine too.
   void BurstOfIterationChangesGivesOneDrawingTwoSecondsAfterTheFirst() {
     auto* f = Recorder();
     const int before = f->Drawings();
-    const qint64 first = f->clock.elapsed();
+    QObject steps;
+    int drawingsAt1950 = -1;  // after the first change
+    int drawingsAt1000AfterTheLast = -1;
+    QTimer::singleShot(1950, Qt::PreciseTimer, &steps, [&] { drawingsAt1950 = f->Drawings(); });
     f->DetailsSpinEdit->setValue(40);
-    QTest::qWait(600);
-    f->DetailsSpinEdit->setValue(50);
-    QTest::qWait(600);
-    f->DetailsSpinEdit->setValue(60);  // 1.2 s after the first change: the timer is not restarted
-    QVERIFY(QTest::qWaitFor([&] { return f->Drawings() > before; }, 3000));
-    const qint64 at = f->drawingStarts.back() - first;
-    QVERIFY2(at >= 1950 && at < 2600, qPrintable(QString::number(at)));
+    QTimer::singleShot(600, Qt::PreciseTimer, &steps, [&] { f->DetailsSpinEdit->setValue(50); });
+    QTimer::singleShot(1200, Qt::PreciseTimer, &steps, [&] {
+      f->DetailsSpinEdit->setValue(60);  // the timer is not restarted: it fires 0.8 s later, not 2 s
+      QTimer::singleShot(1000, Qt::PreciseTimer, &steps, [&] { drawingsAt1000AfterTheLast = f->Drawings(); });
+    });
+    QVERIFY(QTest::qWaitFor([&] { return drawingsAt1000AfterTheLast >= 0; }, 30000));
+    QCOMPARE(drawingsAt1950, before);
+    QCOMPARE(drawingsAt1000AfterTheLast, before + 1);
     QCOMPARE(f->State.FormulaVars.MaxIterations, 60);
     QVERIFY(!f->Timer4->Enabled());
     // Nothing more comes of that burst.
@@ -59,11 +66,20 @@ class DebounceTest : public QObject {
     auto* f = Recorder();
     const int drawings = f->Drawings();
     const quint64 sum = PictureSum();
+    // Steps on precise timers, in their order among the window's timers (see above).
+    QObject steps;
+    double at1500 = 0;
+    bool offAt2000 = false, at2000 = false;
+    QTimer::singleShot(1500, Qt::PreciseTimer, &steps, [&] { at1500 = f->State.FormulaVars.Intensity; });
     f->IntensityRxSpinEdit->setValue(2.5);
     QVERIFY(f->Timer5->Enabled());
-    QTest::qWait(1500);
-    QCOMPARE(f->State.FormulaVars.Intensity, 1.0);  // not yet taken
-    QVERIFY(QTest::qWaitFor([f] { return !f->Timer5->Enabled(); }, 1500));
+    QTimer::singleShot(2000, Qt::PreciseTimer, &steps, [&] {
+      offAt2000 = !f->Timer5->Enabled();
+      at2000 = true;
+    });
+    QVERIFY(QTest::qWaitFor([&] { return at2000; }, 30000));
+    QCOMPARE(at1500, 1.0);  // not yet taken
+    QVERIFY(offAt2000);
     QCOMPARE(f->State.FormulaVars.Intensity, 2.5);
     QVERIFY(PictureSum() != sum);       // recoloured...
     QCOMPARE(f->Drawings(), drawings);  // ...without drawing

@@ -59,7 +59,7 @@ class FormulaListTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void init() { QVERIFY(CreateWindowsAndWaitForFirstPicture()); }
+  void init() { QVERIFY(CreateSettledWindows()); }
   void cleanup() { DestroyAppWindows(); }
 
   void ShowingListsEveryFormulaWithTheCatalogueTextsAndLeavesTheRecordAsFound() {

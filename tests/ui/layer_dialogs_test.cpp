@@ -47,15 +47,12 @@ class LayerDialogsTest : public QObject {
   }
 
  private slots:
-  void initTestCase() {
-    QVERIFY(dir.isValid());
-    QVERIFY(CreateWindowsAndWaitForFirstPicture());
-  }
-  void cleanupTestCase() {
+  void initTestCase() { QVERIFY(dir.isValid()); }
+  void init() { QVERIFY(CreateSettledWindows()); }
+  void cleanup() {
     SetOpenPictureDialogStub(nullptr);
     DestroyAppWindows();
   }
-  void init() { Messages().clear(); }
 
   void TheScaleButtonsStepBySingleFloats() {
     TRGBALoaderForm* w = RGBALoaderForm;

@@ -12,7 +12,6 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QToolButton>
 #include <cmath>
 
@@ -71,8 +70,14 @@ void ClickItem(QMenu* menu, QAction* item) {
   QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
 }
 
-// Runs `act` once the next modal dialog is up (inside its event loop).
-void WhenDialogShows(std::function<void()> act) { QTimer::singleShot(0, MainForm, std::move(act)); }
+// Triggers a menu item whose command opens the modal dialog `D`, and runs `act` once the dialog
+// is up (inside its event loop); `act` must close it. Whether it did.
+template <class D>
+bool TriggerAnswering(const char* name, const std::function<void()>& act) {
+  DialogAnswer<D> answer([&act](D*) { act(); });
+  Trigger(name);
+  return answer.Answered();
+}
 
 }  // namespace
 
@@ -95,20 +100,19 @@ class LayersTest : public QObject {
   }
 
  private slots:
-  void initTestCase() {
-    QVERIFY(dir.isValid());
-    QVERIFY(CreateWindowsAndWaitForFirstPicture());
-    f = MainForm;
-  }
-  void cleanupTestCase() { DestroyAppWindows(); }
+  void initTestCase() { QVERIFY(dir.isValid()); }
 
   void init() {
-    Messages().clear();
-    SetOpenPictureDialogStub(nullptr);
+    QVERIFY(CreateSettledWindows());
+    f = MainForm;
     f->NewBlankImage(320, 240, 0);
     f->State.FormulaVars.PicWidth = 320;
     f->State.FormulaVars.PicHeight = 240;
     f->SyncControls();
+  }
+  void cleanup() {
+    SetOpenPictureDialogStub(nullptr);
+    DestroyAppWindows();
   }
 
   void SelectingReusesOneBandOnTop() {
@@ -332,16 +336,15 @@ class LayersTest : public QObject {
     loader->ImgRGB->Bitmap().SetSize(3, 3, 0xFFFFFFFF);  // left from an earlier run
     loader->ImgAlpha->SetScale(2.0f);
     bool emptiedFirst = false;
-    WhenDialogShows([&] {
+    const int before = f->ImgView->LayerCount();
+    QVERIFY(TriggerAnswering<TRGBALoaderForm>("mnNewBitmapRGBA", [&] {
       emptiedFirst = loader->ImgRGB->Bitmap().Empty() && loader->ImgAlpha->Scale() == 1.0f;
       SetOpenPictureDialogStub([rgbPath] { return rgbPath; });
       loader->Button1->click();
       SetOpenPictureDialogStub([alphaPath] { return alphaPath; });
       loader->Button2->click();
       loader->Button3->click();  // OK
-    });
-    const int before = f->ImgView->LayerCount();
-    Trigger("mnNewBitmapRGBA");
+    }));
     QVERIFY(emptiedFirst);
     QVERIFY(Messages().isEmpty());
     auto* layer = dynamic_cast<BitmapLayer*>(f->SelectedLayer);
@@ -357,14 +360,12 @@ class LayersTest : public QObject {
     QVERIFY(layer->Mode == BitmapLayer::DrawMode::Blend && layer->Scaled);
 
     // OK without an RGB picture adds nothing; so does Cancel.
-    WhenDialogShows([&] { loader->Button3->click(); });
-    Trigger("mnNewBitmapRGBA");
-    WhenDialogShows([&] {
+    QVERIFY(TriggerAnswering<TRGBALoaderForm>("mnNewBitmapRGBA", [&] { loader->Button3->click(); }));
+    QVERIFY(TriggerAnswering<TRGBALoaderForm>("mnNewBitmapRGBA", [&] {
       SetOpenPictureDialogStub([rgbPath] { return rgbPath; });
       loader->Button1->click();
       loader->Button4->click();  // Cancel
-    });
-    Trigger("mnNewBitmapRGBA");
+    }));
     QCOMPARE(f->ImgView->LayerCount(), before + 2);
     QCOMPARE(f->SelectedLayer, layer);
   }
@@ -460,13 +461,12 @@ class LayersTest : public QObject {
   void NewMakesABlankPictureOfTheChosenSize() {
     TNewImageForm* dialog = NewImageForm;
     AddBitmapLayer({0, 0, 5, 5}, 0xFF000001);
-    WhenDialogShows([&] {
+    QVERIFY(TriggerAnswering<TNewImageForm>("mnFileNew", [&] {
       dialog->ImageWidth->setValue(640);
       dialog->ImageHeight->setValue(480);
       dialog->SetPanelColor(Qt::red);
       dialog->Button2->click();  // OK
-    });
-    Trigger("mnFileNew");
+    }));
     const Bitmap32& bits = f->ImgView->Bitmap();
     QCOMPARE(bits.Width(), 640);
     QCOMPARE(bits.Height(), 480);
@@ -479,12 +479,11 @@ class LayersTest : public QObject {
 
     // The dialog opens with what was last chosen in it; Cancel changes nothing.
     int shownWidth = 0;
-    WhenDialogShows([&] {
+    QVERIFY(TriggerAnswering<TNewImageForm>("mnFileNew", [&] {
       shownWidth = dialog->ImageWidth->value();
       dialog->ImageWidth->setValue(100);
       dialog->Button3->click();  // Cancel
-    });
-    Trigger("mnFileNew");
+    }));
     QCOMPARE(shownWidth, 640);
     QCOMPARE(bits.Width(), 640);
     QCOMPARE(f->State.FormulaVars.PicWidth, 640);

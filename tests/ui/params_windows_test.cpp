@@ -30,11 +30,6 @@ QStringList LabelTexts(const QWidget* window) {
   return texts;
 }
 
-void HideToolWindows() {
-  Params1->hide();
-  XYSize1->hide();
-}
-
 }  // namespace
 
 class ParamsWindowsTest : public QObject {
@@ -46,15 +41,12 @@ class ParamsWindowsTest : public QObject {
   }
 
  private slots:
-  void initTestCase() { QVERIFY(CreateWindowsAndWaitForFirstPicture()); }
-  void cleanupTestCase() { DestroyAppWindows(); }
   void init() {
-    HideToolWindows();
-    QuietTimers();
+    QVERIFY(CreateSettledWindows());
     MainForm->SizeClick(80, 60);  // small, quick pictures
     QuietTimers();
-    Messages().clear();
   }
+  void cleanup() { DestroyAppWindows(); }
 
   void TheWindowsAndTheirEdits() {
     QCOMPARE(Params1->windowTitle(), QString("Parameters"));

@@ -22,12 +22,19 @@ class PlatformTest : public QObject {
     QElapsedTimer clock;
     QList<qint64> fired;
     connect(&timer, &Timer::Fired, [&] { fired.append(clock.elapsed()); });
+    // The steps run on precise timers, which fire in the order they fall due however late the
+    // event loop runs.
+    QObject steps;
+    qsizetype firedAt500 = -1;
     clock.start();
+    QTimer::singleShot(250, Qt::PreciseTimer, &steps, [&] {
+      timer.SetEnabled(true);  // QTimer::start() here would move the tick to about 650 ms
+    });
     timer.SetEnabled(true);
-    QTest::qWait(250);
-    timer.SetEnabled(true);  // QTimer::start() here would move the tick to about 650 ms
-    QVERIFY(QTest::qWaitFor([&] { return !fired.isEmpty(); }, 1000));
-    QVERIFY2(fired.front() >= 380 && fired.front() < 560, qPrintable(QString::number(fired.front())));
+    QTimer::singleShot(500, Qt::PreciseTimer, &steps, [&] { firedAt500 = fired.size(); });
+    QVERIFY(QTest::qWaitFor([&] { return firedAt500 >= 0; }, 30000));
+    QCOMPARE(firedAt500, qsizetype(1));
+    QVERIFY2(fired.front() >= 380, qPrintable(QString::number(fired.front())));
     // It goes on firing until disabled; enabling it again starts a fresh interval.
     timer.SetEnabled(false);
     QVERIFY(!timer.Enabled());

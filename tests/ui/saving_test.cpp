@@ -84,21 +84,6 @@ QStringList MessageTexts() {
   return texts;
 }
 
-// Answers the next file dialog that opens: `answer` gets it while it runs and must accept or
-// reject it.
-void AnswerFileDialog(std::function<void(QFileDialog*)> answer) {
-  auto* poll = new QTimer;
-  poll->setInterval(20);
-  QObject::connect(poll, &QTimer::timeout, [poll, answer = std::move(answer)] {
-    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    if (!dialog) return;
-    poll->stop();
-    poll->deleteLater();
-    answer(dialog);
-  });
-  poll->start();
-}
-
 // Answers every message box that opens while it lives with `answer`, by a click on that
 // button, and keeps the texts the boxes showed. `meanwhile` runs while each box is open,
 // before the answer, as a timer or command handled in the box's message loop would.
@@ -161,19 +146,15 @@ class SavingTest : public QObject {
   }
 
  private slots:
-  void initTestCase() {
-    QVERIFY(dir_.isValid());
-    QVERIFY(CreateWindowsAndWaitForFirstPicture());
+  void initTestCase() { QVERIFY(dir_.isValid()); }
+  void init() {
+    QVERIFY(CreateSettledWindows());
     MainForm->SavePictureDialog1 = [this](const QString& proposed) {
       proposed_.append(proposed);
       return chosen_;
     };
     MainForm->OpenDialog1 = [this] { return opened_; };
-  }
-  void cleanupTestCase() { DestroyAppWindows(); }
-  void init() {
     QuietTimers();
-    Messages().clear();
     proposed_.clear();
     QDir(dir_.path()).removeRecursively();
     QDir().mkpath(dir_.path());
@@ -181,6 +162,7 @@ class SavingTest : public QObject {
     MainForm->JpegProgressive = -1;
     PaintPattern(MainForm->ViewBitmap());
   }
+  void cleanup() { DestroyAppWindows(); }
 
   void WithoutTheOptionsWindowJpegIsProgressiveAtQuality85() {
     // The creation's settings, before any "OK" of the options window.
@@ -387,7 +369,7 @@ class SavingTest : public QObject {
     old.close();
     const auto hook = f->SavePictureDialog1;
     f->SavePictureDialog1 = nullptr;
-    AnswerFileDialog([this](QFileDialog* dialog) {
+    DialogAnswer<QFileDialog> saveDialog([this](QFileDialog* dialog) {
       dialog->setDirectory(dir_.path());
       auto* nameEdit = dialog->findChild<QLineEdit*>("fileNameEdit");
       if (!nameEdit) {
@@ -407,6 +389,7 @@ class SavingTest : public QObject {
     BoxAnswerer answerer(QMessageBox::Yes);
     f->SaveToFileClick();
     f->SavePictureDialog1 = hook;
+    QVERIFY(saveDialog.Answered());
     QCOMPARE(answerer.texts.size(), 1);
     QVERIFY2(answerer.texts[0].contains("pic.jpg"), qPrintable(answerer.texts[0]));
     QCOMPARE(ReadAll(Path("pic.qmz")), QByteArray::fromStdString(FormatParameterFile(f->State, DecimalSeparator())));
@@ -426,12 +409,13 @@ class SavingTest : public QObject {
     const auto hook = f->SavePictureDialog1;
     f->SavePictureDialog1 = nullptr;
     QString folder;
-    AnswerFileDialog([&](QFileDialog* dialog) {
+    DialogAnswer<QFileDialog> saveDialog([&](QFileDialog* dialog) {
       folder = dialog->directory().absolutePath();
       dialog->reject();
     });
     f->SaveToFileClick();
     f->SavePictureDialog1 = hook;
+    QVERIFY(saveDialog.Answered());
     QCOMPARE(folder, QDir(dir_.path()).absolutePath());
   }
 
@@ -695,6 +679,8 @@ class SavingTest : public QObject {
 
   void ThePlatformDialogsFiltersAndDefaultExtension() {
     auto* f = Recorder();
+    SaveAs("earlier.bmp");  // the dialogs open in the folder of this save
+    QVERIFY(Messages().isEmpty());
     const auto saveHook = f->SavePictureDialog1;
     const auto openHook = f->OpenDialog1;
     f->SavePictureDialog1 = nullptr;
@@ -705,7 +691,7 @@ class SavingTest : public QObject {
     QStringList filters;
     QString suffix, proposed, folder;
     bool saving = false;
-    AnswerFileDialog([&](QFileDialog* dialog) {
+    DialogAnswer<QFileDialog> saveDialog([&](QFileDialog* dialog) {
       filters = dialog->nameFilters();
       suffix = dialog->defaultSuffix();
       saving = dialog->acceptMode() == QFileDialog::AcceptSave;
@@ -720,6 +706,7 @@ class SavingTest : public QObject {
       static_cast<QDialog*>(dialog)->accept();  // as the dialog's own button does
     });
     f->SaveToFileClick();
+    QVERIFY(saveDialog.Answered());
     QCOMPARE(filters, (QStringList{"JPEG Image File (*.jpg)", "Bitmaps (*.bmp)"}));
     QCOMPARE(suffix, QString("jpg"));
     QVERIFY(saving);
@@ -730,19 +717,23 @@ class SavingTest : public QObject {
     QCOMPARE(f->windowTitle(), QString("typed.jpg"));
 
     // Cancelled: nothing written, the caption kept.
-    AnswerFileDialog([](QFileDialog* dialog) { dialog->reject(); });
+    DialogAnswer<QFileDialog> cancelled([](QFileDialog* dialog) { dialog->reject(); });
     f->SaveToFileClick();
+    QVERIFY(cancelled.Answered());
     QCOMPARE(f->windowTitle(), QString("typed.jpg"));
 
     // The open dialog: one filter, an existing file, opening in the folder of the last choice.
     folder.clear();
-    AnswerFileDialog([&](QFileDialog* dialog) {
+    QFileDialog::FileMode mode = QFileDialog::AnyFile;
+    DialogAnswer<QFileDialog> openDialog([&](QFileDialog* dialog) {
       filters = dialog->nameFilters();
       folder = dialog->directory().absolutePath();
-      QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFile);
+      mode = dialog->fileMode();
       dialog->reject();
     });
     f->LoadFromParameterFile1Click();
+    QVERIFY(openDialog.Answered());
+    QCOMPARE(mode, QFileDialog::ExistingFile);
     QCOMPARE(filters, QStringList{"Palvor Parameter Files (*.qmz)"});
     QCOMPARE(folder, QDir(dir_.path()).absolutePath());
     QVERIFY(!f->Timer1->Enabled());

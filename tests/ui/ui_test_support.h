@@ -1,13 +1,17 @@
 // Shared pieces of the window tests: a main window that records when drawings start, the
-// program's windows made and freed per test, waiting on a condition, and message boxes
-// recorded instead of shown.
+// program's windows made and freed per test and settled after their start-up, waiting on a
+// condition, message boxes recorded instead of shown, and modal dialogs answered within a
+// bounded time.
 #pragma once
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QStringList>
 #include <QTest>
+#include <QTimer>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include "about_box.h"
@@ -15,16 +19,22 @@
 #include "guarded.h"
 #include "main_form.h"
 #include "message_box.h"
+#include "timer.h"
+
+// A clock started before the main window is made, so it runs from before the window's
+// timers start.
+struct StartedClock {
+  QElapsedTimer clock;
+  StartedClock() { clock.start(); }
+};
 
 // The main window, counting the drawings it is asked to run (each drawing switches the
 // progress timer on once at its start).
-class RecordingMainForm : public TMainForm {
+class RecordingMainForm : public StartedClock, public TMainForm {
  public:
   std::vector<qint64> drawingStarts;  // ms on `clock` at each drawing's start
   int progressOffs = 0;
-  QElapsedTimer clock;
 
-  RecordingMainForm() { clock.start(); }
   void SetProgressTimer(bool on) override {
     if (on) drawingStarts.push_back(clock.elapsed());
     else ++progressOffs;
@@ -45,14 +55,31 @@ inline void RecordMessageBoxes() {
   SetMessageBoxRecorder([](const QString& text, const QString& title) { Messages().append(title + "|" + text); });
 }
 
-inline void CreateRecordingWindows() {
+// Creates the program's windows with `Form` as the main window, as the program starts.
+template <class Form = RecordingMainForm>
+void CreateRecordingWindows() {
   RecordMessageBoxes();
   Messages().clear();
-  CreateAppWindows([] { return new RecordingMainForm; });
+  CreateAppWindows([] { return new Form; });
   MainForm->show();
 }
 
-// Creates the windows and lets the start timer draw the first picture.
+// The start-up is over: the start timer has drawn the first picture, the splash timer has
+// hidden the about box, and no drawing runs.
+inline bool StartUpSettled() {
+  const TMainForm* f = MainForm;
+  return !f->Timer1->Enabled() && !f->Timer2->Enabled() && !AboutBox->isVisible() && f->State.DrawingDone != 0 &&
+         f->State.Busy == 0;
+}
+
+// Creates the windows and waits, at most `timeoutMs`, until their start-up has settled, so a
+// test starts the same whenever it runs and whatever ran before it.
+template <class Form = RecordingMainForm>
+bool CreateSettledWindows(int timeoutMs = 30000) {
+  CreateRecordingWindows<Form>();
+  return QTest::qWaitFor(StartUpSettled, timeoutMs);
+}
+
 // A checksum of the picture, to see whether it was drawn or recoloured.
 inline quint64 PictureSum() {
   const Bitmap32& b = MainForm->ViewBitmap();
@@ -62,10 +89,38 @@ inline quint64 PictureSum() {
   return sum;
 }
 
-inline bool CreateWindowsAndWaitForFirstPicture(int timeoutMs = 10000) {
-  CreateRecordingWindows();
-  return QTest::qWaitFor([] { return MainForm->State.DrawingDone != 0 && MainForm->State.Busy == 0; }, timeoutMs);
-}
+// Answers the next modal dialog of type `D` that opens while it lives: `answer` gets the dialog
+// once it is up and should accept or reject it. A dialog that `answer` left open is rejected,
+// and when no such dialog has come within `timeoutMs` whatever modal dialog is up instead is
+// rejected, so no test waits on a dialog. Answered() tells whether the dialog came and
+// `answer` closed it.
+template <class D>
+class DialogAnswer {
+ public:
+  explicit DialogAnswer(std::function<void(D*)> answer, int timeoutMs = 20000) {
+    waited_.start();
+    poll_.setInterval(10);
+    QObject::connect(&poll_, &QTimer::timeout, [this, answer = std::move(answer), timeoutMs] {
+      auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
+      if (dialog && dialog->isVisible()) {
+        poll_.stop();
+        answer(dialog);
+        answered_ = !dialog->isVisible();
+        if (!answered_) dialog->reject();
+      } else if (waited_.elapsed() > timeoutMs) {
+        poll_.stop();
+        if (auto* other = qobject_cast<QDialog*>(QApplication::activeModalWidget())) other->reject();
+      }
+    });
+    poll_.start();
+  }
+  bool Answered() const { return answered_; }
+
+ private:
+  QTimer poll_;
+  QElapsedTimer waited_;
+  bool answered_ = false;
+};
 
 // Runs a Qt Test object offscreen (unless a platform was chosen) under the program's own
 // application object.

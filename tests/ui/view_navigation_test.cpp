@@ -116,17 +116,9 @@ uint32_t Shown(int x, int y) {
 class ViewNavigationTest : public QObject {
   Q_OBJECT
 
- private slots:
-  void initTestCase() {
-    RecordMessageBoxes();
-    Messages().clear();
-    CreateAppWindows([] { return new NavigationForm; });
-    MainForm->show();
-    QVERIFY(QTest::qWaitFor([] { return MainForm->State.DrawingDone != 0 && MainForm->State.Busy == 0; }, 10000));
-  }
-  void cleanupTestCase() { DestroyAppWindows(); }
-
-  void init() {
+  // The view of a test's start: 320 x 240 in Mandelbrot mode at magnification 1, no zoom
+  // rectangle, the magnifier opaque, unturned and not interpolating.
+  static void StartView() {
     auto* f = Form();
     if (Vars().PicWidth != 320 || Vars().PicHeight != 240) f->SizeClick(320, 240);
     if (Vars().JuliaMode != 0) f->JuliaButtonClick();
@@ -138,9 +130,16 @@ class ViewNavigationTest : public QObject {
     Messages().clear();
   }
 
-  // Runs first, before the view has ever painted a magnifier. A tap (press and release
-  // handled before the view repaints) zooms as a click does: the release takes the factor of
-  // the gauge that the press set, not whatever the last paint left (0 at start).
+ private slots:
+  void init() {
+    QVERIFY(CreateSettledWindows<NavigationForm>());
+    StartView();
+  }
+  void cleanup() { DestroyAppWindows(); }
+
+  // Before the view has ever painted a magnifier. A tap (press and release handled before the
+  // view repaints) zooms as a click does: the release takes the factor of the gauge that the
+  // press set, not whatever the last paint left (0 at start).
   void ATapZoomsAsAClickDoes() {
     auto* f = Form();
     QTest::mouseClick(Surface(), Qt::LeftButton, {}, ViewPoint(160, 120));
@@ -385,7 +384,7 @@ class ViewNavigationTest : public QObject {
       QCOMPARE(shot.Pixel(p.x(), p.y()) & 0xFFFFFFu, 0x00FF00u);
 
     // A rectangle reaching out of the visible area gives no preview.
-    init();
+    StartView();
     Press(160, 120);
     for (int y = 0; y < 240; ++y)
       for (int x = 0; x < 320; ++x) b.SetPixel(x, y, 0x0000FFu);
@@ -438,7 +437,9 @@ class ViewNavigationTest : public QObject {
   }
 
   // A right click anywhere on the view opens the pop-up menu, with its items enabled as the
-  // state says at that moment; the right button makes no rectangle and draws nothing.
+  // state says at that moment; the right button makes no rectangle, leaves the magnifier
+  // gauge as it was and draws nothing. Each row starts from a zoom rectangle made and
+  // cleared: its rubber band stays hidden on the view, a layer to flatten.
   void ARightClickOpensThePopupMenu_data() {
     QTest::addColumn<QPointF>("at");  // picture coordinates
     QTest::addColumn<bool>("onRectangle");
@@ -454,6 +455,10 @@ class ViewNavigationTest : public QObject {
     QFETCH(bool, onRectangle);
     QFETCH(bool, newPicture);
     auto* f = Form();
+    Click(160, 120);
+    f->ClearZoomRectangle();
+    QVERIFY(f->ImgView->LayerCount() > 0);
+    QVERIFY(!f->MagnMagnification->isEnabled());
     if (onRectangle) QTest::mouseClick(Surface(), Qt::LeftButton, {}, ViewPoint(160, 120));
     if (newPicture) f->NewBlankImage(320, 240, 0xFF000000u);
     const int layers = f->ImgView->LayerCount();
@@ -468,6 +473,7 @@ class ViewNavigationTest : public QObject {
     QCOMPARE(f->Drawings(), drawings);
     QCOMPARE(Vars().PendingXMin, pendingXMin);
     QCOMPARE(f->SelectedLayer != nullptr, onRectangle);
+    QCOMPARE(f->MagnMagnification->isEnabled(), onRectangle);  // a right press leaves the gauge alone
     QCOMPARE(Item("ZoomIn1")->isEnabled(), onRectangle);
     QCOMPARE(Item("FlattenLayers1")->isEnabled(), !newPicture);
     for (const char* name : {"ClearRectangle1", "JuliaMode2", "InsideOut2", "StopDrawing2", "DeleteLayer1"})
