@@ -56,9 +56,9 @@ class FileDialogsTest : public QObject {
     }
     fifo_ = dir_.filePath("pipe");
     QCOMPARE(::mkfifo(QFile::encodeName(fifo_).constData(), 0600), 0);
-    QVERIFY(CreateWindowsAndWaitForFirstPicture());
   }
-  void cleanupTestCase() { DestroyAppWindows(); }
+  void init() { QVERIFY(CreateSettledWindows()); }
+  void cleanup() { DestroyAppWindows(); }
 
   void TypingAFolderListsItWithoutOpeningItsFiles_data() {
     QTest::addColumn<std::function<void()>>("run");
