@@ -511,7 +511,7 @@ TEST_F(ParameterFile, UnopenableFileIsReportedAndChangesNothing) {
   std::filesystem::create_symlink(folder.path() / "nowhere", folder.path() / "link.qmz");
   const std::string pipe = folder.File("pipe.qmz");
   ASSERT_TRUE(MakeNamedPipe(pipe));
-  for (const std::string name : {folder.File("nothere.qmz"), folder.File("folder.qmz"), folder.File("link.qmz"),
+  for (const std::string& name : {folder.File("nothere.qmz"), folder.File("folder.qmz"), folder.File("link.qmz"),
                                  pipe, std::string("/dev/null")}) {
     HeadlessWindow w;
     FillSample(w.state, 1);
