@@ -65,13 +65,16 @@ QImage Picture24(const Bitmap32& bitmap) {
   return image;
 }
 
+// The path as the file system takes it.
+std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
 // Writes `image` to `path` in `format` ("jpeg" or "bmp"), whatever the name's extension.
 // Empty when written, else why it was not. Only a regular file is written or replaced: a
 // named pipe or a device of that name is refused without waiting on it.
 QString WritePicture(const QImage& image, const QString& path, const char* format, int quality,
                      bool progressive) {
   std::string why;
-  const int fd = OpenRegularFileForWriting(QFile::encodeName(path).toStdString(), &why);
+  const int fd = OpenRegularFileForWriting(LocalPath(path), &why);
   if (fd < 0) return QString::fromStdString(why);
   QFile file;
   if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
@@ -108,8 +111,6 @@ QString RunOpenDialog(QWidget* parent) {
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
   return dialog.selectedFiles().constFirst();
 }
-
-std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 }  // namespace
 

@@ -6,7 +6,6 @@
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <cerrno>
 #include <fcntl.h>
 #include <functional>
@@ -77,16 +76,10 @@ class FileDialogsTest : public QObject {
     QVERIFY(::inotify_add_watch(watch, QFile::encodeName(dir_.path()).constData(), IN_OPEN | IN_ACCESS) >= 0);
 
     const QString folder = dir_.path();
-    bool shown = false, loaded = false;
+    bool loaded = false;
     QStringList opened;
     int fifoOpenError = 0;
-    QTimer poll;
-    poll.setInterval(20);
-    connect(&poll, &QTimer::timeout, [&] {
-      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-      if (!dialog) return;
-      poll.stop();
-      shown = true;
+    DialogAnswer<QFileDialog> answer([&](QFileDialog* dialog) {
       auto* model = dialog->findChild<QFileSystemModel*>();
       auto* nameEdit = dialog->findChild<QLineEdit*>("fileNameEdit");
       if (model && nameEdit) {
@@ -105,11 +98,9 @@ class FileDialogsTest : public QObject {
       }
       dialog->reject();
     });
-    poll.start();
     run();
-    poll.stop();
     ::close(watch);
-    QVERIFY(shown);
+    QVERIFY(answer.Answered());
     QVERIFY2(loaded, "the dialog did not load the typed folder within 10 s");
     QVERIFY2(opened.isEmpty(), qPrintable("opened while listing: " + opened.join(", ")));
     QCOMPARE(fifoOpenError, ENXIO);
