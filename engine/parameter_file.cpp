@@ -1,17 +1,14 @@
 #include "parameter_file.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <string_view>
 
 #include "engine_globals.h"
 #include "engine_unit_state.h"
 #include "number_format.h"
 #include "regular_file.h"
+#include "replace_file.h"
 
 namespace {
 
@@ -30,6 +27,10 @@ char FileFormulaName[TextLength + 1];
 // far, so a damaged file cannot make us hold an endless line.
 constexpr std::size_t ValueLineLength = 1024;
 
+// A parameter file is a few kilobytes; one of more than this is no parameter file and is
+// refused before it is read.
+constexpr std::size_t LargestParameterFile = 1 << 20;
+
 // A name counted from the current folder becomes an absolute one, once, here.
 std::filesystem::path AbsolutePath(const std::string& name) {
   std::error_code error;
@@ -37,39 +38,28 @@ std::filesystem::path AbsolutePath(const std::string& name) {
   return error ? std::filesystem::path(name) : path;
 }
 
-// Lines of a text file: a line ends at CR (a LF right after it belongs to the line end) or at
-// a lone LF; past the end every line is empty.
+// Lines of a text: a line ends at CR (a LF right after it belongs to the line end) or at a
+// lone LF; past the end every line is empty.
 class LineSource {
  public:
-  explicit LineSource(std::FILE* file) : file_(file) {}
+  explicit LineSource(std::string_view text) : rest_(text) {}
 
   // The next line, of which at most `keep` characters are kept; `cut` tells whether more
   // were there.
   std::string Next(std::size_t keep, bool* cut = nullptr) {
-    std::string line;
-    bool dropped = false;
-    for (;;) {
-      const int ch = std::getc(file_);
-      if (ch == EOF || ch == '\n') break;
-      if (ch == '\r') {
-        const int next = std::getc(file_);
-        if (next != '\n' && next != EOF) std::ungetc(next, file_);
-        break;
-      }
-      if (line.size() < keep) {
-        line += static_cast<char>(ch);
-      } else {
-        dropped = true;
-      }
-    }
-    if (cut != nullptr) *cut = dropped;
+    std::size_t end = 0;
+    while (end < rest_.size() && rest_[end] != '\r' && rest_[end] != '\n') ++end;
+    const std::string line(rest_.substr(0, std::min(end, keep)));
+    if (cut != nullptr) *cut = end > keep;
+    if (end < rest_.size() && rest_[end] == '\r' && end + 1 < rest_.size() && rest_[end + 1] == '\n') ++end;
+    rest_.remove_prefix(std::min(end + 1, rest_.size()));
     return line;
   }
 
   void Skip() { Next(0); }
 
  private:
-  std::FILE* file_;
+  std::string_view rest_;
 };
 
 struct ReadFailure {};
@@ -257,14 +247,10 @@ void ReadValueLine() {
   if (ActiveReader != nullptr) ActiveReader->ReadValueLine();
 }
 
-void ParameterFileCloser::operator()(std::FILE* file) const { std::fclose(file); }
-
 ParameterFile OpenParameterFile(const std::string& name) {
-  const int fd = OpenRegularFileForReading(AbsolutePath(name).string());
-  if (fd < 0) return nullptr;
-  ParameterFile file(fdopen(fd, "rb"));
-  if (!file) ::close(fd);
-  return file;
+  std::string bytes;
+  if (!ReadRegularFile(AbsolutePath(name).string(), LargestParameterFile, bytes)) return std::nullopt;
+  return bytes;
 }
 
 void ReportUnopenableParameterFile() {
@@ -295,7 +281,7 @@ void ReadParameterFile(ParameterFile file) {
   Window->SetCaption(baseName);
   Window->SetTitle(baseName);
 
-  LineSource source(file.get());
+  LineSource source(*file);
   ParamReader reader(state, source, decimalIsDot, separator);
   ParamReader* const outer = ActiveReader;
   ActiveReader = &reader;
@@ -306,7 +292,6 @@ void ReadParameterFile(ParameterFile file) {
     failed = true;
   }
   ActiveReader = outer;
-  file.reset();
   if (failed) Window->ShowMessage(ReadErrorText);
 }
 
@@ -391,23 +376,14 @@ std::string FormatParameterFile(const TMainState& s, char separator) {
 
 std::string ParameterFileText(const TMainState& state) { return FormatParameterFile(state, DecimalSeparator()); }
 
-bool WriteParameterFile(const std::string& path, const TMainState& state) {
-  return WriteParameterFile(path, ParameterFileText(state));
+bool WriteParameterFile(const std::string& path, const TMainState& state, std::string* why) {
+  return WriteParameterFile(path, ParameterFileText(state), why);
 }
 
-bool WriteParameterFile(const std::string& path, const std::string& content) {
-  const int fd = OpenRegularFileForWriting(AbsolutePath(path).string());
-  if (fd < 0) return false;
-  std::FILE* file = fdopen(fd, "wb");
-  if (file == nullptr) {
-    ::close(fd);
-    return false;
-  }
-  const bool written = std::fwrite(content.data(), 1, content.size(), file) == content.size();
-  const bool closed = std::fclose(file) == 0;
-  return written && closed;
+bool WriteParameterFile(const std::string& path, const std::string& text, std::string* why) {
+  return ReplaceFileWhole(AbsolutePath(path).string(), text, why);
 }
 
-std::string ParameterFileWriteError(const std::string& path) {
-  return "Cannot write parameter file: " + path;
+std::string ParameterFileWriteError(const std::string& path, const std::string& why) {
+  return "Cannot write parameter file: " + path + ": " + why;
 }

@@ -4,26 +4,23 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
-#include <memory>
+#include <optional>
 #include <string>
 
 #include "main_state.h"
 
-// A parameter file open for reading.
-struct ParameterFileCloser {
-  void operator()(std::FILE* file) const;
-};
-using ParameterFile = std::unique_ptr<std::FILE, ParameterFileCloser>;
+// The content of a parameter file, read whole; empty (no value) when it could not be read.
+using ParameterFile = std::optional<std::string>;
 
-// Opens the parameter file `name` (a relative name counts from the current folder); null
-// when it cannot be opened: missing, unreadable, or not a regular file (a named pipe is
-// refused at once, without waiting for a writer).
+// Reads the parameter file `name` (a relative name counts from the current folder) whole;
+// nothing when it cannot be: missing, unreadable, not a regular file (a named pipe or a
+// device is refused by its name, without being opened), a read that would wait, or more than
+// a megabyte (no parameter file is that large).
 ParameterFile OpenParameterFile(const std::string& name);
 // "Error reading parameter file", for a file that cannot be opened.
 void ReportUnopenableParameterFile();
 
-// Reads the opened parameter file `file`, whose name stands in the main window's caption,
+// Reads the parameter file `file`, whose name stands in the main window's caption,
 // into the drawing state. Caption and title become the file's name less its last four
 // characters. A value that does not convert or a formula index outside 0..48: "Error
 // reading parameter file", and what was read so far stays (Busy stays set). Iteration limits
@@ -50,10 +47,11 @@ std::string FormatParameterFile(const TMainState& state, char separator);
 std::string ParameterFileText(const TMainState& state);
 
 // Writes the 190 lines of the state (or a text from ParameterFileText) to `path` (a relative
-// path counts from the current folder), replacing any regular file of that name. False when
-// the file cannot be created or written, or when the name belongs to a named pipe, device or
-// socket (nothing is written there, and nothing waits); the caller shows
-// ParameterFileWriteError(path).
-bool WriteParameterFile(const std::string& path, const TMainState& state);
-bool WriteParameterFile(const std::string& path, const std::string& text);
-std::string ParameterFileWriteError(const std::string& path);
+// path counts from the current folder), replacing any regular file of that name only once the
+// new one is written whole (its permission bits kept, a link kept as a link). False, with
+// `why` set, when it cannot be written: the old file is then as it was, and a named pipe,
+// device, socket or folder of that name is neither opened nor written. The caller shows
+// ParameterFileWriteError(path, why).
+bool WriteParameterFile(const std::string& path, const TMainState& state, std::string* why = nullptr);
+bool WriteParameterFile(const std::string& path, const std::string& text, std::string* why = nullptr);
+std::string ParameterFileWriteError(const std::string& path, const std::string& why);

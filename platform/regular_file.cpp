@@ -9,34 +9,77 @@
 
 namespace {
 
-// Opens `path` without blocking (a pipe without its other end would block), keeps the
-// descriptor only when it names a regular file, and then lets it block as usual.
-int OpenRegular(const std::string& path, int flags, std::string* why) {
-  const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    if (why != nullptr) *why = std::strerror(errno);
-    return -1;
-  }
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    if (why != nullptr) *why = "not a regular file";
-    ::close(fd);
-    return -1;
-  }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  return fd;
+void Say(std::string* why, const std::string& text) {
+  if (why != nullptr) *why = text;
 }
+
+constexpr char TooLarge[] = "the file is too large";
 
 }  // namespace
 
-int OpenRegularFileForReading(const std::string& path, std::string* why) { return OpenRegular(path, O_RDONLY, why); }
+std::string RegularFileProblem(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return std::strerror(errno);
+  return S_ISREG(info.st_mode) ? std::string() : std::string(NotARegularFile);
+}
 
-int OpenRegularFileForWriting(const std::string& path, std::string* why) {
-  const int fd = OpenRegular(path, O_WRONLY | O_CREAT, why);
-  if (fd >= 0 && ::ftruncate(fd, 0) != 0) {
-    if (why != nullptr) *why = std::strerror(errno);
+int OpenRegularFileForReading(const std::string& path, std::string* why) {
+  struct stat byName {};
+  if (::stat(path.c_str(), &byName) != 0) {
+    Say(why, std::strerror(errno));
+    return -1;
+  }
+  if (!S_ISREG(byName.st_mode)) {
+    Say(why, NotARegularFile);
+    return -1;
+  }
+  // Non-blocking for good: a regular file whose read would wait (some files of the kernel's
+  // own file systems) fails the read at once instead of freezing the program.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    Say(why, std::strerror(errno));
+    return -1;
+  }
+  // The name may have been given to something else between the look and the opening.
+  struct stat opened {};
+  if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_dev != byName.st_dev ||
+      opened.st_ino != byName.st_ino) {
+    Say(why, NotARegularFile);
     ::close(fd);
     return -1;
   }
   return fd;
+}
+
+bool ReadRegularFile(const std::string& path, std::size_t limit, std::string& bytes, std::string* why) {
+  const int fd = OpenRegularFileForReading(path, why);
+  if (fd < 0) return false;
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && static_cast<unsigned long long>(info.st_size) > limit) {
+    Say(why, TooLarge);
+    ::close(fd);
+    return false;
+  }
+  std::string read;
+  read.reserve(static_cast<std::size_t>(info.st_size));
+  char buffer[16384];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      Say(why, std::strerror(errno));
+      ::close(fd);
+      return false;
+    }
+    if (got == 0) break;
+    if (read.size() + static_cast<std::size_t>(got) > limit) {  // grew, or its size did not show
+      Say(why, TooLarge);
+      ::close(fd);
+      return false;
+    }
+    read.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  bytes = std::move(read);
+  return true;
 }

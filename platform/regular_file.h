@@ -1,15 +1,26 @@
-// Opening files that must be regular files. A named pipe, device or socket found under the
-// name is refused without waiting: opening a pipe would otherwise wait for its other end, and
-// a device is no place for a picture or a parameter file.
+// Reading files that must be regular files. The kind of file is checked by its name before it
+// is opened, so a named pipe, device, socket or folder is refused without being opened (opening
+// a pipe can wait for its other end, opening some devices does something). A file is read
+// without waiting: a read that would wait fails at once.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
-// A descriptor open for reading of the regular file `path`; -1, with `why` set, when it is
-// missing, unreadable or not a regular file.
+// The reason every pipe, device, socket and folder is refused for.
+inline constexpr char NotARegularFile[] = "not a regular file";
+
+// Why `path` cannot be taken as a regular file, found from its name alone (nothing is opened):
+// empty when it is a regular file or a link to one, the system's reason when it is missing or
+// cannot be looked at, NotARegularFile for anything else.
+std::string RegularFileProblem(const std::string& path);
+
+// A descriptor open for reading of the regular file `path`, that stays non-blocking; -1, with
+// `why` set, when it is missing, unreadable, not a regular file, or no longer the file that was
+// checked by its name.
 int OpenRegularFileForReading(const std::string& path, std::string* why = nullptr);
 
-// A descriptor open for writing of `path`, created or emptied; -1, with `why` set, when it
-// cannot be created or opened, or when the name belongs to something other than a regular
-// file (then nothing is written or emptied there).
-int OpenRegularFileForWriting(const std::string& path, std::string* why = nullptr);
+// Reads the whole regular file `path` into `bytes`. False, with `why` set and `bytes` as it was,
+// when it cannot be opened (as above), a read fails or would wait, or it holds more than
+// `limit` bytes (then it is refused by its size before anything is read, when its size shows).
+bool ReadRegularFile(const std::string& path, std::size_t limit, std::string& bytes, std::string* why = nullptr);

@@ -1,20 +1,21 @@
 // The file commands of the main window: saving the picture as a 24-bit BMP or a JPEG file
 // (chosen by the name's extension) with a parameter file beside it, and choosing a parameter
 // file for the start timer to load.
+#include <QBuffer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
 
-#include <unistd.h>
+#include <string_view>
 
 #include "bitmap32.h"
 #include "file_icons.h"
 #include "main_form.h"
 #include "message_box.h"
 #include "parameter_file.h"
-#include "regular_file.h"
+#include "replace_file.h"
 #include "timer.h"
 
 namespace {
@@ -68,24 +69,22 @@ QImage Picture24(const Bitmap32& bitmap) {
 // The path as the file system takes it.
 std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
-// Writes `image` to `path` in `format` ("jpeg" or "bmp"), whatever the name's extension.
-// Empty when written, else why it was not. Only a regular file is written or replaced: a
-// named pipe or a device of that name is refused without waiting on it.
-QString WritePicture(const QImage& image, const QString& path, const char* format, int quality,
-                     bool progressive) {
-  std::string why;
-  const int fd = OpenRegularFileForWriting(LocalPath(path), &why);
-  if (fd < 0) return QString::fromStdString(why);
-  QFile file;
-  if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
-    ::close(fd);
-    return file.errorString();
-  }
-  QImageWriter writer(&file, format);
+// `image` encoded as a file in `format` ("jpeg" or "bmp"); empty, with `why` set, when it
+// cannot be encoded.
+QByteArray EncodePicture(const QImage& image, const char* format, int quality, bool progressive, QString& why) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, format);
   if (quality > 0) writer.setQuality(quality);
   writer.setProgressiveScanWrite(progressive);
-  if (writer.write(image)) return QString();
-  return writer.errorString();
+  if (writer.write(image)) return bytes;
+  why = writer.errorString();
+  return QByteArray();
+}
+
+QString CannotSavePicture(const QString& path, const QString& why) {
+  return "Cannot save the picture " + path + ": " + why;
 }
 
 QString RunSavePictureDialog(QWidget* parent, const QString& proposedName) {
@@ -123,48 +122,77 @@ void TMainForm::SaveToFileClick() {
   const QString namePart = FileNamePart(path);
   const QString folder = file.absolutePath();
   const QString test = ExtensionTest(namePart);
-  const bool writesPicture = test == ".JPG" || test == ".BMP";
+  const bool isJpeg = test == ".JPG";
+  const bool writesPicture = isJpeg || test == ".BMP";
+  const QString paramName = ParameterFileName(namePart);
+  const QString paramPath = folder + "/" + paramName;
+
+  // What cannot be saved is said before anything is written or asked: an empty picture, and
+  // a name that belongs to something other than a regular file (a named pipe, a device, a
+  // folder), looked at without opening it.
+  if (writesPicture && ViewBitmap().Empty()) {
+    ShowMessage(CannotSavePicture(path, "the picture is empty").toStdString());
+    return;
+  }
+  if (writesPicture) {
+    const std::string problem = WritableFileProblem(LocalPath(path));
+    if (!problem.empty()) {
+      ShowMessage(CannotSavePicture(path, QString::fromStdString(problem)).toStdString());
+      return;
+    }
+  }
+  if (const std::string problem = WritableFileProblem(LocalPath(paramPath)); !problem.empty()) {
+    ShowMessage(ParameterFileWriteError(paramPath.toStdString(), problem));
+    return;
+  }
+
+  // The picture and its parameters, taken together now: whatever runs inside a message box
+  // below cannot make them describe two states. The picture is the view bitmap as it stands
+  // (a save during a drawing saves what is drawn so far), without the layers above it, at
+  // the bitmap's own size.
+  QByteArray picture;
+  if (writesPicture) {
+    QString why;
+    picture = EncodePicture(Picture24(ViewBitmap()), isJpeg ? "jpeg" : "bmp", isJpeg ? JpegQualitySetting : 0,
+                            isJpeg && JpegProgressive != 0, why);
+    if (picture.isEmpty()) {
+      ShowMessage(CannotSavePicture(path, why).toStdString());
+      return;
+    }
+  }
+  const std::string parameters = ParameterFileText(State);
+  if (!writesPicture) ShowMessage((UnknownExtensionText + test).toStdString());
 
   // The parameter file beside the picture, also when no picture is written. A file of the
   // chosen name is one the user has just agreed to replace (the save dialog asks), and the
   // parameter file of that picture goes with it; any other one (pic.qmz of pic.bmp when
   // pic.jpg is saved, or that of a picture that is not written) is replaced only when the
   // user says so. The question comes before anything is written.
-  const QString paramName = ParameterFileName(namePart);
-  const QString paramPath = folder + "/" + paramName;
   const bool replacesChosenPicture = writesPicture && file.exists();
-  const bool writesParameters = replacesChosenPicture || !QFileInfo(paramPath).isFile() ||
+  const bool writesParameters = replacesChosenPicture || !QFileInfo::exists(paramPath) ||
                                 AskYesNo(this, paramName + " already exists. Replace it?");
 
-  // The picture and its parameters, taken together now: whatever runs inside a message box
-  // below cannot make them describe two states. The picture is the view bitmap as it stands
-  // (a save during a drawing saves what is drawn so far), without the layers above it, at
-  // the bitmap's own size.
-  const QImage picture = writesPicture ? Picture24(ViewBitmap()) : QImage();
-  const std::string parameters = ParameterFileText(State);
+  // Each file is replaced only by a new one written whole, so a failure (a full disk) keeps
+  // the old one as it was.
   bool saved = false;
-
   if (writesPicture) {
-    const QString error = test == ".JPG"
-                              ? WritePicture(picture, path, "jpeg", JpegQualitySetting, JpegProgressive != 0)
-                              : WritePicture(picture, path, "bmp", 0, false);
-    if (!error.isEmpty()) {
+    std::string why;
+    if (!ReplaceFileWhole(LocalPath(path), std::string_view(picture.constData(), picture.size()), &why)) {
       // Nothing more happens: the caption stays and no parameter file is written.
-      ShowMessage(("Cannot save the picture " + path + ": " + error).toStdString());
+      ShowMessage(CannotSavePicture(path, QString::fromStdString(why)).toStdString());
       return;
     }
     saved = true;
-  } else {
-    ShowMessage((UnknownExtensionText + test).toStdString());
   }
 
   SetCaption(namePart.toStdString());
 
   if (writesParameters) {
-    if (WriteParameterFile(LocalPath(paramPath), parameters)) {
+    std::string why;
+    if (WriteParameterFile(LocalPath(paramPath), parameters, &why)) {
       saved = true;
     } else {
-      ShowMessage(ParameterFileWriteError(paramPath.toStdString()));
+      ShowMessage(ParameterFileWriteError(paramPath.toStdString(), why));
     }
   }
 

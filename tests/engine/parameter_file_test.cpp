@@ -12,6 +12,7 @@
 
 #include "engine_unit_state.h"
 #include "headless_window.h"
+#include "../file_size_limit.h"
 #include "../named_pipe.h"
 #include "number_format.h"
 #include "parameter_test_support.h"
@@ -503,16 +504,22 @@ TEST_F(ParameterFile, FormulaIndexAtTheEndsOfTheCatalogueIsTaken) {
   }
 }
 
-// A file that cannot be opened (missing, a folder, a dangling link, a named pipe, a device) is
-// reported at once and nothing of the state changes: no defaults, no reading flag, no texts,
-// no controls. A named pipe with no writer is not waited on.
+// A file that cannot be opened (missing, a folder, a dangling link, a named pipe, a device) or
+// is far too large to be a parameter file is reported at once and nothing of the state
+// changes: no defaults, no reading flag, no texts, no controls. A named pipe with no writer is
+// not waited on.
 TEST_F(ParameterFile, UnopenableFileIsReportedAndChangesNothing) {
   std::filesystem::create_directory(folder.path() / "folder.qmz");
   std::filesystem::create_symlink(folder.path() / "nowhere", folder.path() / "link.qmz");
   const std::string pipe = folder.File("pipe.qmz");
   ASSERT_TRUE(MakeNamedPipe(pipe));
+  // Files far larger than any parameter file: 2 GB without a line end (sparse, it takes no
+  // room), and a megabyte and a byte of digits.
+  WriteBytes(folder.File("huge.qmz"), "");
+  ASSERT_EQ(::truncate(folder.File("huge.qmz").c_str(), off_t{1} << 31), 0);
+  WriteBytes(folder.File("big.qmz"), std::string((1 << 20) + 1, '7'));
   for (const std::string& name : {folder.File("nothere.qmz"), folder.File("folder.qmz"), folder.File("link.qmz"),
-                                 pipe, std::string("/dev/null")}) {
+                                 pipe, std::string("/dev/null"), folder.File("huge.qmz"), folder.File("big.qmz")}) {
     HeadlessWindow w;
     FillSample(w.state, 1);
     LastFormulaIndex = 17;
@@ -603,13 +610,34 @@ TEST_F(ParameterFile, WriterReplacesTheFileOrSaysItCannot) {
   TMainState s;
   FillSample(s, 0);
   const std::string path = folder.File("old.qmz");
-  WriteBytes(path, std::string(20000, 'x'));
+  const std::string old(20000, 'x');
+  WriteBytes(path, old);
   ASSERT_TRUE(WriteParameterFile(path, s));
   EXPECT_EQ(ReadBytes(path), FormatParameterFile(s, '.'));
 
-  EXPECT_FALSE(WriteParameterFile(folder.File("no-such-folder/pic.qmz"), s));
-  EXPECT_FALSE(WriteParameterFile(folder.path().string(), s));
-  EXPECT_FALSE(WriteParameterFile("/dev/null", s));
+  // A full disk: the old file stays whole and the reason is the system's.
+  WriteBytes(path, old);
+  std::string why;
+  {
+    FileSizeLimit full(1000);
+    ASSERT_TRUE(full.Active());
+    EXPECT_FALSE(WriteParameterFile(path, s, &why));
+  }
+  EXPECT_EQ(why, "File too large");
+  EXPECT_EQ(ReadBytes(path), old);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+
+  const struct {
+    std::string path, why;
+  } refused[] = {
+      {folder.File("no-such-folder/pic.qmz"), "No such file or directory"},
+      {folder.path().string(), "not a regular file"},
+      {"/dev/null", "not a regular file"},
+  };
+  for (const auto& r : refused) {
+    EXPECT_FALSE(WriteParameterFile(r.path, s, &why)) << r.path;
+    EXPECT_EQ(why, r.why) << r.path;
+  }
   // A named pipe: refused at once without a reader, and nothing is written into it with one.
   const std::string pipe = folder.File("pipe.qmz");
   ASSERT_TRUE(MakeNamedPipe(pipe));
@@ -618,10 +646,12 @@ TEST_F(ParameterFile, WriterReplacesTheFileOrSaysItCannot) {
   EXPECT_FALSE(written);
   const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
-  EXPECT_FALSE(WriteParameterFile(pipe, s));
+  EXPECT_FALSE(WriteParameterFile(pipe, s, &why));
+  EXPECT_EQ(why, "not a regular file");
   EXPECT_EQ(PendingBytes(reader), "");
   ::close(reader);
-  EXPECT_EQ(ParameterFileWriteError("/pics/pic.qmz"), "Cannot write parameter file: /pics/pic.qmz");
+  EXPECT_EQ(ParameterFileWriteError("/pics/pic.qmz", "No space left on device"),
+            "Cannot write parameter file: /pics/pic.qmz: No space left on device");
 }
 
 TEST(ReplaceChar, ReplacesEveryOccurrence) {

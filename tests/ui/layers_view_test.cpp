@@ -2,11 +2,13 @@
 // and resize with its resizing event, composition of layers over the opaque picture (also into
 // another bitmap), the scale's float steps, and pictures read from files.
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -14,6 +16,7 @@
 #include "image_view.h"
 #include "picture_file.h"
 #include "../named_pipe.h"
+#include "../opened_files.h"
 
 namespace {
 
@@ -344,11 +347,15 @@ class LayersViewTest : public QObject {
     QVERIFY(junk.open(QIODevice::WriteOnly));
     junk.write("this is not a picture");
     junk.close();
-    // A named pipe is refused at once, not waited on until something writes into it.
+    // A named pipe, a device or a folder is refused by its name, without being opened (a pipe
+    // would be waited on until something writes into it).
     const std::string pipe = QFile::encodeName(dir.filePath("pipe.png")).toStdString();
     QVERIFY(MakeNamedPipe(pipe));
-    for (const QString& bad : {dir.filePath("junk.png"), dir.filePath("missing.jpg"), dir.filePath("pipe.png"),
-                               QString("/dev/null")}) {
+    QVERIFY(QDir(dir.path()).mkdir("folder.png"));
+    const QStringList special = {dir.filePath("pipe.png"), dir.filePath("folder.png"), QString("/dev/null")};
+    OpenedFiles opened(QFile::encodeName(dir.path()).toStdString());
+    QVERIFY(opened.Watching());
+    for (const QString& bad : QStringList{dir.filePath("junk.png"), dir.filePath("missing.jpg")} + special) {
       QString error;
       QVERIFY2(EndsWithoutWaitingOn(pipe,
                                     [&] {
@@ -360,9 +367,12 @@ class LayersViewTest : public QObject {
                                     }),
                qPrintable(bad));
       QVERIFY2(error.startsWith("Cannot read the picture file"), qPrintable(bad));
+      if (special.contains(bad)) QVERIFY2(error.endsWith(": not a regular file"), qPrintable(error));
       QCOMPARE(into.Width(), 2);  // untouched
       QCOMPARE(into.Pixel(0, 0), 0xFF010203u);
     }
+    const std::vector<std::string> openedNames = opened.Names();
+    QVERIFY(std::find(openedNames.begin(), openedNames.end(), "pipe.png") == openedNames.end());
   }
 
   void IntensityWeights() {

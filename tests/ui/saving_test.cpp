@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMap>
 #include <QMessageBox>
 #include <QTimer>
 #include <QImage>
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <functional>
+#include <optional>
 
 #include "bitmap32.h"
 #include "engine_unit_state.h"
@@ -24,7 +26,9 @@
 #include "spin_edit.h"
 #include "timer.h"
 #include "ui_test_support.h"
+#include "../file_size_limit.h"
 #include "../named_pipe.h"
+#include "../opened_files.h"
 
 namespace {
 
@@ -75,6 +79,24 @@ uint32_t PatternPixel(int x, int y) {
 void PaintPattern(Bitmap32& bitmap) {
   for (int y = 0; y < bitmap.Height(); ++y)
     for (int x = 0; x < bitmap.Width(); ++x) bitmap.SetPixel(x, y, PatternPixel(x, y));
+}
+
+// Every entry of a folder, hidden ones included (a temporary file left behind shows), with
+// what it holds: a file's bytes, or the kind of anything else (which is never opened).
+QMap<QString, QByteArray> FolderSnapshot(const QString& folder) {
+  QMap<QString, QByteArray> entries;
+  const QDir dir(folder);
+  for (const QFileInfo& entry :
+       dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+    if (entry.isSymLink()) {
+      entries[entry.fileName()] = "link to " + entry.symLinkTarget().toUtf8();
+    } else if (entry.isFile()) {
+      entries[entry.fileName()] = ReadAll(entry.filePath());
+    } else {
+      entries[entry.fileName()] = entry.isDir() ? "folder" : "special";
+    }
+  }
+  return entries;
 }
 
 // Messages shown since the last clear, without their titles.
@@ -279,25 +301,30 @@ class SavingTest : public QObject {
     QTest::addColumn<QString>("question");  // empty: none asked
     QTest::addColumn<QString>("paramName");
     QTest::addColumn<bool>("kept");
+    QTest::addColumn<QStringList>("shownFirst");  // messages shown before the question
     const QString pic = "pic.qmz already exists. Replace it?";
+    const QStringList none;
     QTest::newRow("beside pic.bmp, No") << QStringList{"pic.bmp", "pic.qmz"} << "pic.jpg"
-                                        << int(QMessageBox::No) << pic << "pic.qmz" << true;
+                                        << int(QMessageBox::No) << pic << "pic.qmz" << true << none;
     QTest::newRow("beside pic.bmp, Yes") << QStringList{"pic.bmp", "pic.qmz"} << "pic.jpg"
-                                         << int(QMessageBox::Yes) << pic << "pic.qmz" << false;
+                                         << int(QMessageBox::Yes) << pic << "pic.qmz" << false << none;
     QTest::newRow("unknown extension, No")
         << QStringList{"ext.qmz"} << "ext.png" << int(QMessageBox::No)
-        << "ext.qmz already exists. Replace it?" << "ext.qmz" << true;
+        << "ext.qmz already exists. Replace it?" << "ext.qmz" << true
+        << QStringList{"Unkown File extension: = .PNG"};
     // The dialog confirmed replacing ext.png, but no PNG is written: ext.qmz is another
     // picture's.
     QTest::newRow("unknown extension over an existing file, No")
         << QStringList{"ext.png", "ext.bmp", "ext.qmz"} << "ext.png" << int(QMessageBox::No)
-        << "ext.qmz already exists. Replace it?" << "ext.qmz" << true;
-    QTest::newRow("pic.jpeg, No") << QStringList{"pic.jqmz"} << "pic.jpeg" << int(QMessageBox::No)
-                                  << "pic.jqmz already exists. Replace it?" << "pic.jqmz" << true;
+        << "ext.qmz already exists. Replace it?" << "ext.qmz" << true
+        << QStringList{"Unkown File extension: = .PNG"};
+    QTest::newRow("pic.jpeg, Yes") << QStringList{"pic.jqmz"} << "pic.jpeg" << int(QMessageBox::Yes)
+                                   << "pic.jqmz already exists. Replace it?" << "pic.jqmz" << false
+                                   << QStringList{"Unkown File extension: = .JPE"};
     QTest::newRow("the same pair") << QStringList{"pic.jpg", "pic.qmz"} << "pic.jpg"
-                                   << int(QMessageBox::No) << "" << "pic.qmz" << false;
+                                   << int(QMessageBox::No) << "" << "pic.qmz" << false << none;
     QTest::newRow("no parameter file yet") << QStringList{"pic.bmp"} << "pic.jpg"
-                                           << int(QMessageBox::No) << "" << "pic.qmz" << false;
+                                           << int(QMessageBox::No) << "" << "pic.qmz" << false << none;
   }
   void ReplacingAnotherPicturesParameterFileIsAsked() {
     QFETCH(QStringList, present);
@@ -306,17 +333,31 @@ class SavingTest : public QObject {
     QFETCH(QString, question);
     QFETCH(QString, paramName);
     QFETCH(bool, kept);
+    QFETCH(QStringList, shownFirst);
     auto* f = Recorder();
     for (const QString& existing : present) {
       QFile file(Path(existing));
       QVERIFY(file.open(QIODevice::WriteOnly));
       file.write("old");
     }
+    // While the question is open: what was shown before it, and whether anything was written.
+    QStringList shownBeforeQuestion;
+    QMap<QString, QByteArray> folderAtQuestion;
+    const QMap<QString, QByteArray> before = FolderSnapshot(dir_.path());
     {
-      BoxAnswerer answerer(static_cast<QMessageBox::StandardButton>(answer));
-      SaveAs(name);
+      BoxAnswerer answerer(static_cast<QMessageBox::StandardButton>(answer), [&] {
+        shownBeforeQuestion = MessageTexts();
+        folderAtQuestion = FolderSnapshot(dir_.path());
+      });
+      chosen_ = Path(name);  // what the save dialog chooses
+      QTest::mouseClick(f->SaveBtn, Qt::LeftButton);
       QCOMPARE(answerer.texts, question.isEmpty() ? QStringList() : QStringList{question});
     }
+    if (!question.isEmpty()) {
+      QCOMPARE(shownBeforeQuestion, shownFirst);
+      QCOMPARE(folderAtQuestion, before);  // the question comes before anything is written
+    }
+    QCOMPARE(MessageTexts(), shownFirst);
     if (name.endsWith(".jpg")) QVERIFY(IsJpeg(ReadAll(Path(name))));
     if (name.endsWith(".png") && present.contains(name)) QCOMPARE(ReadAll(Path(name)), QByteArray("old"));
     QCOMPARE(f->windowTitle(), name);
@@ -478,70 +519,144 @@ class SavingTest : public QObject {
     const QString missing = dir_.path() + "/no/such/folder/pic.bmp";
     chosen_ = missing;
     f->SaveToFileClick();
-    QCOMPARE(Messages().size(), 1);
-    QVERIFY(Messages()[0].contains(missing));
+    QCOMPARE(MessageTexts(), QStringList{"Cannot save the picture " + missing + ": No such file or directory"});
     QCOMPARE(f->windowTitle(), QString("before"));
     QVERIFY(!QFile::exists(dir_.path() + "/no/such/folder/pic.qmz"));
   }
 
-  void AParameterFileThatCannotBeWrittenIsReported() {
+  void AParameterFileThatCannotBeWrittenIsReportedWithItsReason() {
     auto* f = Recorder();
-    // A folder in the parameter file's place: the picture is written, the parameter file not.
-    QVERIFY(QDir(dir_.path()).mkdir("pic.qmz"));
-    SaveAs("pic.jpg");
-    QVERIFY(IsJpeg(ReadAll(Path("pic.jpg"))));
-    QCOMPARE(f->windowTitle(), QString("pic.jpg"));
-    QCOMPARE(MessageTexts(), QStringList{QString::fromStdString(ParameterFileWriteError(Path("pic.qmz").toStdString()))});
-    // Unknown extension into a folder that does not exist: both messages.
-    Messages().clear();
+    // Unknown extension into a folder that does not exist: both messages, the second with the
+    // system's reason.
     chosen_ = dir_.path() + "/missing/pic.png";
     f->SaveToFileClick();
-    QCOMPARE(MessageTexts(),
-             (QStringList{"Unkown File extension: = .PNG",
-                          QString::fromStdString(ParameterFileWriteError((dir_.path() + "/missing/pic.qmz").toStdString()))}));
+    QCOMPARE(MessageTexts(), (QStringList{"Unkown File extension: = .PNG",
+                                          "Cannot write parameter file: " + dir_.path() +
+                                              "/missing/pic.qmz: No such file or directory"}));
     QCOMPARE(f->windowTitle(), QString("pic.png"));
   }
 
-  // A named pipe or a device under the picture's or the parameter file's name is reported at
-  // once and nothing is written into it: saving never waits for a pipe's reader.
-  void SpecialFilesAreNotWaitedOnOrWritten_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("pipe");      // made a named pipe before the save
-    QTest::addColumn<QString>("device");    // made a link to /dev/null before the save
-    QTest::addColumn<QString>("message");   // "picture" or "parameters": what is reported
-    QTest::newRow("picture is a pipe") << "pipe.bmp" << "pipe.bmp" << "" << "picture";
-    QTest::newRow("picture is a device") << "dev.jpg" << "" << "dev.jpg" << "picture";
-    QTest::newRow("parameter file is a pipe") << "pic.jpg" << "pic.qmz" << "" << "parameters";
-    QTest::newRow("parameter file is a device") << "pic.bmp" << "" << "pic.qmz" << "parameters";
+  // A named pipe, device, socket or folder under the picture's or the parameter file's name
+  // stops the save before anything is written or asked, with a message naming that file:
+  // nothing is opened there, written anywhere or waited on, whether a pipe has a reader or not.
+  void SpecialFilesStopTheSaveBeforeAnythingIsWritten_data() {
+    QTest::addColumn<QString>("name");     // the picture's name
+    QTest::addColumn<QString>("special");  // the name made special
+    QTest::addColumn<QString>("kind");     // "pipe", "read pipe" (with a reader), "device", "folder"
+    QTest::newRow("picture is a pipe") << "pipe.bmp" << "pipe.bmp" << "pipe";
+    QTest::newRow("picture is a pipe with a reader") << "pipe.jpg" << "pipe.jpg" << "read pipe";
+    QTest::newRow("picture is a device") << "dev.jpg" << "dev.jpg" << "device";
+    QTest::newRow("picture is a folder") << "dir.bmp" << "dir.bmp" << "folder";
+    QTest::newRow("parameter file is a pipe") << "pic.jpg" << "pic.qmz" << "pipe";
+    QTest::newRow("parameter file is a pipe with a reader") << "pic.jpg" << "pic.qmz" << "read pipe";
+    QTest::newRow("parameter file is a device") << "pic.bmp" << "pic.qmz" << "device";
+    QTest::newRow("parameter file is a folder") << "pic.bmp" << "pic.qmz" << "folder";
+    QTest::newRow("parameter file of no picture is a pipe") << "pic.png" << "pic.qmz" << "pipe";
   }
-  void SpecialFilesAreNotWaitedOnOrWritten() {
+  void SpecialFilesStopTheSaveBeforeAnythingIsWritten() {
     QFETCH(QString, name);
-    QFETCH(QString, pipe);
-    QFETCH(QString, device);
-    QFETCH(QString, message);
+    QFETCH(QString, special);
+    QFETCH(QString, kind);
     auto* f = Recorder();
-    const QString special = Path(pipe.isEmpty() ? device : pipe);
-    if (!pipe.isEmpty()) QVERIFY(MakeNamedPipe(QFile::encodeName(special).toStdString()));
-    if (!device.isEmpty()) QVERIFY(QFile::link("/dev/null", special));
-    const int reader = pipe.isEmpty() ? -1 : ::open(QFile::encodeName(special).constData(), O_RDONLY | O_NONBLOCK);
-    QVERIFY(pipe.isEmpty() || reader >= 0);
-    ::close(reader);  // no reader any more: an open for writing would wait
-    QVERIFY(EndsWithoutWaitingOn(QFile::encodeName(special).toStdString(), [this, &name] { SaveAs(name); }));
-    QCOMPARE(Messages().size(), 1);
-    if (message == "picture") {
-      QVERIFY2(Messages()[0].contains("Cannot save the picture " + Path(name)), qPrintable(Messages()[0]));
-      QVERIFY(!QFile::exists(Path(name.left(name.size() - 3) + "qmz")));
-    } else {
-      QCOMPARE(MessageTexts(), QStringList{QString::fromStdString(ParameterFileWriteError(special.toStdString()))});
-      QVERIFY(!ReadAll(Path(name)).isEmpty());
+    f->SetCaption("before");
+    const std::string specialPath = QFile::encodeName(Path(special)).toStdString();
+    if (kind.endsWith("pipe")) QVERIFY(MakeNamedPipe(specialPath));
+    if (kind == "device") QVERIFY(QFile::link("/dev/null", Path(special)));
+    if (kind == "folder") QVERIFY(QDir(dir_.path()).mkdir(special));
+    const int reader = kind == "read pipe" ? ::open(specialPath.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+    QVERIFY(kind != "read pipe" || reader >= 0);
+    const QMap<QString, QByteArray> before = FolderSnapshot(dir_.path());
+    OpenedFiles opened(QFile::encodeName(dir_.path()).toStdString());
+    QVERIFY(opened.Watching());
+
+    BoxAnswerer answerer(QMessageBox::Yes);
+    chosen_ = Path(name);
+    QVERIFY(EndsWithoutWaitingOn(specialPath, [f] { QTest::mouseClick(f->SaveBtn, Qt::LeftButton); }));
+    const QString why = ": not a regular file";
+    QCOMPARE(MessageTexts(), QStringList{special == name ? "Cannot save the picture " + Path(name) + why
+                                                         : "Cannot write parameter file: " + Path(special) + why});
+    QCOMPARE(answerer.texts, QStringList());  // nothing asked
+    QCOMPARE(opened.Names(), std::vector<std::string>());
+    QCOMPARE(FolderSnapshot(dir_.path()), before);
+    QCOMPARE(f->windowTitle(), QString("before"));
+    if (reader >= 0) {
+      QCOMPARE(QByteArray::fromStdString(PendingBytes(reader)), QByteArray());
+      ::close(reader);
     }
-    QVERIFY(!QFileInfo(special).isFile());
-    if (!pipe.isEmpty()) {
-      const int check = ::open(QFile::encodeName(special).constData(), O_RDONLY | O_NONBLOCK);
-      QVERIFY(check >= 0);
-      QCOMPARE(QByteArray::fromStdString(PendingBytes(check)), QByteArray());
-      ::close(check);
+  }
+
+  // A save that fails part way (a full disk, here a file-size limit) or cannot start (an empty
+  // picture) loses nothing: the folder holds exactly the names and bytes it held, apart from a
+  // picture that was written whole before the parameter file failed, and the message names the
+  // file and the system's reason.
+  void AFailedSaveKeepsTheOldFilesAndSaysWhy_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QSize>("size");      // the picture's size
+    QTest::addColumn<int>("limit");       // the file-size limit, 0 for none
+    QTest::addColumn<QString>("special"); // a name made a named pipe first
+    QTest::addColumn<QStringList>("messages");   // %D stands for the folder
+    QTest::addColumn<bool>("pictureWritten");
+    const QString tooLarge = ": File too large";
+    QTest::newRow("big picture") << "pic.bmp" << QSize(320, 240) << 20000 << ""
+                                 << QStringList{"Cannot save the picture %D/pic.bmp" + tooLarge} << false;
+    QTest::newRow("big JPEG picture") << "pic.jpg" << QSize(320, 240) << 2000 << ""
+                                      << QStringList{"Cannot save the picture %D/pic.jpg" + tooLarge} << false;
+    // 246 bytes: the whole file fits in a write buffer.
+    QTest::newRow("small picture") << "pic.bmp" << QSize(8, 8) << 100 << ""
+                                   << QStringList{"Cannot save the picture %D/pic.bmp" + tooLarge} << false;
+    QTest::newRow("parameter file alone")
+        << "pic.png" << QSize(8, 8) << 100 << ""
+        << QStringList{"Unkown File extension: = .PNG", "Cannot write parameter file: %D/pic.qmz" + tooLarge} << false;
+    // 70 bytes of picture fit, the parameter file does not.
+    QTest::newRow("parameter file after its picture")
+        << "pic.bmp" << QSize(2, 2) << 100 << ""
+        << QStringList{"Cannot write parameter file: %D/pic.qmz" + tooLarge} << true;
+    QTest::newRow("empty picture") << "pic.bmp" << QSize(0, 0) << 0 << ""
+                                   << QStringList{"Cannot save the picture %D/pic.bmp: the picture is empty"} << false;
+    QTest::newRow("pipe at the parameter file's name")
+        << "pic.jpg" << QSize(8, 8) << 0 << "pic.qmz"
+        << QStringList{"Cannot write parameter file: %D/pic.qmz: not a regular file"} << false;
+  }
+  void AFailedSaveKeepsTheOldFilesAndSaysWhy() {
+    QFETCH(QString, name);
+    QFETCH(QSize, size);
+    QFETCH(int, limit);
+    QFETCH(QString, special);
+    QFETCH(QStringList, messages);
+    QFETCH(bool, pictureWritten);
+    auto* f = Recorder();
+    for (const QString& existing : {QString("pic.bmp"), QString("pic.jpg"), QString("pic.qmz")}) {
+      if (existing == special) continue;
+      QFile file(Path(existing));
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write("old " + existing.toUtf8());
     }
+    if (!special.isEmpty()) QVERIFY(MakeNamedPipe(QFile::encodeName(Path(special)).toStdString()));
+    f->ViewBitmap().SetSize(size.width(), size.height());
+    PaintPattern(f->ViewBitmap());
+    f->SetCaption("before");
+    const QMap<QString, QByteArray> before = FolderSnapshot(dir_.path());
+
+    {
+      std::optional<FileSizeLimit> full;
+      if (limit > 0) {
+        full.emplace(limit);
+        QVERIFY(full->Active());
+      }
+      BoxAnswerer answerer(QMessageBox::Yes);  // replace another picture's parameter file
+      chosen_ = Path(name);
+      QTest::mouseClick(f->SaveBtn, Qt::LeftButton);
+    }
+    QCOMPARE(MessageTexts(), messages.replaceInStrings("%D", dir_.path()));
+    QMap<QString, QByteArray> after = FolderSnapshot(dir_.path());
+    if (pictureWritten) {
+      QVERIFY(IsBmp(after.value(name)));
+      after[name] = before.value(name);
+    }
+    QCOMPARE(after, before);
+    const bool captionChanges = pictureWritten || (!name.endsWith(".bmp") && !name.endsWith(".jpg"));
+    QCOMPARE(f->windowTitle(), captionChanges ? name : QString("before"));
+    f->RebuildBitmap();
   }
 
   void TheViewBitmapIsSavedAtItsOwnSizeWithoutLayers() {

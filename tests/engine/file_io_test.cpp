@@ -1,0 +1,223 @@
+// Reading regular files only, and replacing files only by new ones written whole: what the
+// parameter files and the pictures are read and written with.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "../file_size_limit.h"
+#include "../named_pipe.h"
+#include "../opened_files.h"
+#include "parameter_test_support.h"
+#include "regular_file.h"
+#include "replace_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every entry of a folder (and of its subfolders) with what it holds: a file's bytes, a
+// link's target, or the kind of anything else.
+std::map<std::string, std::string> Snapshot(const fs::path& folder) {
+  std::map<std::string, std::string> entries;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    const std::string name = entry.path().lexically_relative(folder).string();
+    if (entry.is_symlink()) {
+      entries[name] = "link to " + fs::read_symlink(entry.path()).string();
+    } else if (entry.is_regular_file()) {
+      entries[name] = ReadBytes(entry.path().string());
+    } else {
+      entries[name] = entry.is_directory() ? "folder" : "special";
+    }
+  }
+  return entries;
+}
+
+mode_t ModeOf(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+// A listening socket bound to `path`, closed with the object (the name stays).
+struct BoundSocket {
+  int fd = -1;
+  explicit BoundSocket(const std::string& path) {
+    fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+      ::close(fd);
+      fd = -1;
+    }
+  }
+  ~BoundSocket() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+// A full disk while a file is replaced: the write fails, the reason is the system's, and the
+// folder holds exactly what it held (the old file whole, no temporary file). Right at the
+// limit the new file fits and replaces the old one.
+TEST(ReplaceFileWhole, AFailedWriteKeepsTheOldFileAndSaysWhy) {
+  const struct {
+    const char* name;
+    rlim_t limit;
+    std::size_t size;
+  } cases[] = {
+      {"much larger than the room", 4096, 300000},
+      {"smaller than a write buffer", 64, 246},
+      {"one byte over", 1000, 1001},
+      {"just fits", 1000, 1000},
+  };
+  for (const auto& c : cases) {
+    ScratchFolder folder;
+    const std::string path = folder.File("pic.bmp");
+    WriteBytes(path, "the old picture");
+    WriteBytes(folder.File("pic.qmz"), "its parameters");
+    const auto before = Snapshot(folder.path());
+    const std::string bytes(c.size, 'n');
+    bool replaced = false;
+    std::string why;
+    {
+      FileSizeLimit full(c.limit);
+      ASSERT_TRUE(full.Active());
+      replaced = ReplaceFileWhole(path, bytes, &why);
+    }
+    if (c.size <= c.limit) {
+      EXPECT_TRUE(replaced) << c.name << ": " << why;
+      EXPECT_EQ(ReadBytes(path), bytes) << c.name;
+      EXPECT_EQ(Snapshot(folder.path()).size(), before.size()) << c.name;
+    } else {
+      EXPECT_FALSE(replaced) << c.name;
+      EXPECT_EQ(why, "File too large") << c.name;
+      EXPECT_EQ(Snapshot(folder.path()), before) << c.name;
+    }
+  }
+}
+
+TEST(ReplaceFileWhole, KeepsPermissionBitsAndLinks) {
+  ScratchFolder folder;
+  // A replaced file keeps its permission bits; a new one gets those of any new file.
+  for (const mode_t mode : {0640, 0604, 0755}) {
+    const std::string path = folder.File("mode" + std::to_string(mode));
+    WriteBytes(path, "old");
+    ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+    std::string why;
+    ASSERT_TRUE(ReplaceFileWhole(path, "new", &why)) << why;
+    EXPECT_EQ(ReadBytes(path), "new");
+    EXPECT_EQ(ModeOf(path), mode);
+  }
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  ASSERT_TRUE(ReplaceFileWhole(folder.File("fresh"), "new"));
+  EXPECT_EQ(ModeOf(folder.File("fresh")), 0666 & ~mask);
+
+  // A link (relative, into another folder, and a link to that link) stays a link: the file
+  // it finally points at is replaced, in its own folder.
+  fs::create_directory(folder.path() / "pictures");
+  WriteBytes(folder.File("pictures/real.bmp"), "old");
+  fs::create_symlink("pictures/real.bmp", folder.path() / "link.bmp");
+  fs::create_symlink("link.bmp", folder.path() / "link2.bmp");
+  for (const char* name : {"link.bmp", "link2.bmp"}) {
+    const std::string content = std::string("through ") + name;
+    std::string why;
+    ASSERT_TRUE(ReplaceFileWhole(folder.File(name), content, &why)) << why;
+    EXPECT_EQ(ReadBytes(folder.File("pictures/real.bmp")), content);
+  }
+  EXPECT_EQ(fs::read_symlink(folder.path() / "link.bmp"), "pictures/real.bmp");
+  EXPECT_EQ(fs::read_symlink(folder.path() / "link2.bmp"), "link.bmp");
+  // Three modes, the fresh file, two links, a folder and the real file: nothing left over.
+  EXPECT_EQ(Snapshot(folder.path()).size(), 8u);
+
+  // A folder that does not exist: the system's reason.
+  std::string why;
+  EXPECT_FALSE(ReplaceFileWhole(folder.File("missing/pic.qmz"), "new", &why));
+  EXPECT_EQ(why, "No such file or directory");
+}
+
+// Names that belong to no regular file are refused by their names alone: nothing is opened,
+// written or waited on, whether a pipe has a reader or not, and reading refuses them the same.
+TEST(RegularFiles, WhatIsNoRegularFileIsRefusedWithoutBeingOpened) {
+  ScratchFolder folder;
+  ASSERT_TRUE(MakeNamedPipe(folder.File("pipe")));
+  ASSERT_TRUE(MakeNamedPipe(folder.File("read pipe")));
+  fs::create_directory(folder.path() / "folder");
+  fs::create_symlink("/dev/null", folder.path() / "device");
+  fs::create_symlink("nowhere", folder.path() / "dangling");
+  const BoundSocket socket(folder.File("socket"));
+  ASSERT_GE(socket.fd, 0);
+  const int reader = ::open(folder.File("read pipe").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  const auto before = Snapshot(folder.path());
+
+  const struct {
+    const char* name;
+    std::string writing, reading;
+  } cases[] = {
+      {"pipe", NotARegularFile, NotARegularFile},
+      {"read pipe", NotARegularFile, NotARegularFile},
+      {"folder", NotARegularFile, NotARegularFile},
+      {"device", NotARegularFile, NotARegularFile},
+      {"socket", NotARegularFile, NotARegularFile},
+      {"dangling", "the link points to no file", "No such file or directory"},
+  };
+  OpenedFiles opened(folder.path().string());
+  ASSERT_TRUE(opened.Watching());
+  for (const auto& c : cases) {
+    const std::string path = folder.File(c.name);
+    std::string writeWhy, readWhy, bytes = "kept";
+    bool replaced = true, read = true;
+    EXPECT_TRUE(EndsWithoutWaitingOn(path, [&] {
+      replaced = ReplaceFileWhole(path, "new", &writeWhy);
+      read = ReadRegularFile(path, 1000, bytes, &readWhy);
+    })) << c.name;
+    EXPECT_EQ(WritableFileProblem(path), c.writing) << c.name;
+    EXPECT_EQ(RegularFileProblem(path), c.reading) << c.name;
+    EXPECT_FALSE(replaced) << c.name;
+    EXPECT_EQ(writeWhy, c.writing) << c.name;
+    EXPECT_FALSE(read) << c.name;
+    EXPECT_EQ(readWhy, c.reading) << c.name;
+    EXPECT_EQ(bytes, "kept") << c.name;
+    EXPECT_EQ(opened.Names(), std::vector<std::string>{}) << c.name;
+  }
+  EXPECT_EQ(PendingBytes(reader), "");
+  ::close(reader);
+  EXPECT_EQ(Snapshot(folder.path()), before);
+}
+
+TEST(RegularFiles, ReadsWholeFilesUpToALimitWithoutWaiting) {
+  ScratchFolder folder;
+  const std::string path = folder.File("text");
+  WriteBytes(path, std::string(1000, 'a') + "\r\nend");
+  std::string bytes, why;
+  ASSERT_TRUE(ReadRegularFile(path, 1005, bytes, &why)) << why;
+  EXPECT_EQ(bytes, std::string(1000, 'a') + "\r\nend");
+  // One byte over the limit, or a file far larger than it (2 GB, sparse: it takes no room),
+  // is refused, and what was read before stays.
+  WriteBytes(folder.File("huge"), "");
+  ASSERT_EQ(::truncate(folder.File("huge").c_str(), off_t{1} << 31), 0);
+  for (const std::string& name : {path, folder.File("huge")}) {
+    std::string kept = "kept";
+    EXPECT_FALSE(ReadRegularFile(name, 1004, kept, &why)) << name;
+    EXPECT_EQ(why, "the file is too large");
+    EXPECT_EQ(kept, "kept");
+  }
+  // The descriptor stays non-blocking, so a regular file whose read would wait (a kernel log
+  // file) fails the read at once instead of freezing the program.
+  const int fd = OpenRegularFileForReading(path, &why);
+  ASSERT_GE(fd, 0) << why;
+  EXPECT_NE(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
+  ::close(fd);
+  EXPECT_FALSE(ReadRegularFile(folder.File("missing"), 1000, bytes, &why));
+  EXPECT_EQ(why, "No such file or directory");
+}
+
+}  // namespace
