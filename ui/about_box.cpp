@@ -121,7 +121,7 @@ void TAboutBox::ShowSplash() {
 }
 
 void TAboutBox::HelpButtonClick() {
-  if (MainForm) MainForm->Help2Click();
+  if (MainForm) MainForm->Help2Click(this);
 }
 
 void TAboutBox::CloseButtonClick() { hide(); }

@@ -130,7 +130,9 @@ class TMainForm : public QMainWindow, public WindowLink {
   void TransformationToolbar1Click();
   void TopToolbar2Click();
   void About1Click();
-  void Help2Click();
+  // Its messages show over `messageParent` (the main window when null), so the about box's
+  // "Help" gets them above the about box.
+  void Help2Click(QWidget* messageParent = nullptr);
   void JuliaButtonClick();
   void Zoom1Click();
   void MagnChange();

@@ -4,6 +4,7 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <cmath>
 #include <QCheckBox>
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
+#include <QWindow>
 
 #include "color_form.h"
 #include "browser.h"
@@ -71,6 +73,18 @@ class UrlCatcher : public QObject {
   }
  public slots:
   void Open(const QUrl& url) { urls.append(url); }
+};
+
+// While it lives, message boxes are really shown (not recorded) and no browser can be started.
+struct RealBoxesWithoutABrowser {
+  RealBoxesWithoutABrowser() {
+    SetMessageBoxRecorder(nullptr);
+    SetBrowserLauncher([](const QUrl&) { return false; });
+  }
+  ~RealBoxesWithoutABrowser() {
+    SetBrowserLauncher(nullptr);
+    RecordMessageBoxes();
+  }
 };
 
 // A menu as "Title: caption|caption|-|caption" (a dash for each separator line).
@@ -697,6 +711,60 @@ class CommandsTest : public QObject {
     AboutBox->SetHomePage("");
     SetBrowserLauncher(nullptr);
     Messages().clear();
+  }
+
+  // The about box stays on top, so a message from its buttons must show above it: the box is
+  // a window of the about box and stays on top too. Once it is dismissed "Close" closes the
+  // about box.
+  void AboutBoxMessagesShowAboveTheBox_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("homePage");
+    QTest::addColumn<bool>("pageThere");
+    QTest::addColumn<QString>("text");  // %1: the help page's path
+    const QString noBrowser = "Unable to open a web browser. The help page is %1";
+    QTest::newRow("Help, no browser") << "HelpButton" << "" << true << noBrowser;
+    QTest::newRow("Help, no help page") << "HelpButton" << "" << false << "file does not exist: %1";
+    QTest::newRow("help page link, no browser") << "SpeedButton1" << "" << true << noBrowser;
+    QTest::newRow("home page link, no browser")
+        << "SpeedButton1" << "https://palvor.test/home" << true
+        << "Unable to open a web browser. The home page is https://palvor.test/home";
+  }
+  void AboutBoxMessagesShowAboveTheBox() {
+    QFETCH(QString, button);
+    QFETCH(QString, homePage);
+    QFETCH(bool, pageThere);
+    QFETCH(QString, text);
+    auto* f = Recorder();
+    QTemporaryDir noHelp;
+    f->HelpFolder = pageThere ? QCoreApplication::applicationDirPath() : noHelp.path();
+    AboutBox->SetHomePage(homePage);
+    Item("About1")->trigger();
+    QVERIFY(AboutBox->isVisible());
+    auto* clicked = AboutBox->findChild<QPushButton*>(button);
+    QVERIFY(clicked);
+
+    QString shown;
+    QWindow* shownOver = nullptr;
+    bool staysOnTop = false;
+    {
+      RealBoxesWithoutABrowser realBoxes;
+      DialogAnswer<QMessageBox> answer([&](QMessageBox* box) {
+        shown = box->text();
+        shownOver = box->windowHandle() ? box->windowHandle()->transientParent() : nullptr;
+        staysOnTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+      });
+      QTest::mouseClick(clicked, Qt::LeftButton);
+      QVERIFY2(answer.Answered(), "no message box came, or its OK did not close it");
+    }
+    QCOMPARE(shown, QString(text).replace("%1", f->HelpFolder + "/help/index.html"));
+    QVERIFY2(shownOver && shownOver == AboutBox->windowHandle(), "the message is not a window of the about box");
+    QVERIFY2(staysOnTop, "the message does not stay on top like the about box");
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(AboutBox->isVisible());
+    QTest::mouseClick(AboutBox->CloseButton, Qt::LeftButton);
+    QVERIFY(!AboutBox->isVisible());
+    QVERIFY(Messages().isEmpty());
   }
 };
 

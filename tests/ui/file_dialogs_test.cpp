@@ -1,6 +1,8 @@
 // The program's file dialogs list a folder without opening any of its files: the icon and the
 // type of a listed file come from its name, so a file whose reading blocks (/proc/kmsg, a
 // FIFO) cannot freeze the window.
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -18,20 +20,43 @@
 
 namespace {
 
-// The names of the files in a watched folder that were opened or read since the last call
-// (the folder itself, opened to list it, is left out).
-QStringList OpenedFiles(int watch) {
-  QStringList names;
+// Reads what the watch has seen since the last read: adds the names of the files in the folder
+// that were opened or read to `names` (the folder itself, opened to list it, is left out) and
+// returns how many events there were, the folder's own included.
+int ReadOpenedFiles(int watch, QStringList& names) {
+  int events = 0;
   alignas(inotify_event) char buffer[4096];
   ssize_t got;
   while ((got = ::read(watch, buffer, sizeof buffer)) > 0) {
     for (char* at = buffer; at < buffer + got;) {
       const auto* event = reinterpret_cast<const inotify_event*>(at);
-      if (event->len > 0 && !(event->mask & IN_ISDIR)) names.append(QString::fromLocal8Bit(event->name));
+      if (event->len > 0 && !(event->mask & IN_ISDIR) && !names.contains(QString::fromLocal8Bit(event->name)))
+        names.append(QString::fromLocal8Bit(event->name));
+      ++events;
       at += sizeof(inotify_event) + event->len;
     }
   }
-  names.removeDuplicates();
+  return events;
+}
+
+// Lets the window handle what is pending and reads the watch, until a read finds nothing (at
+// most `timeoutMs`): true when the watch came to rest.
+bool DrainOpenedFiles(int watch, QStringList& names, int timeoutMs = 10000) {
+  QElapsedTimer waited;
+  waited.start();
+  do {
+    QCoreApplication::processEvents();
+    if (ReadOpenedFiles(watch, names) == 0) return true;
+  } while (waited.elapsed() < timeoutMs);
+  return false;
+}
+
+// The names the model lists in `folder`, sorted.
+QStringList Listed(const QFileSystemModel* model, const QString& folder) {
+  const QModelIndex parent = model->index(folder);
+  QStringList names;
+  for (int row = 0; row < model->rowCount(parent); ++row) names.append(model->fileName(model->index(row, 0, parent)));
+  names.sort();
   return names;
 }
 
@@ -61,15 +86,21 @@ class FileDialogsTest : public QObject {
 
   void TypingAFolderListsItWithoutOpeningItsFiles_data() {
     QTest::addColumn<std::function<void()>>("run");
-    QTest::newRow("File > Save To File") << std::function<void()>([] { MainForm->SaveToFileClick(); });
-    QTest::newRow("loading a parameter file") << std::function<void()>([] { MainForm->LoadFromParameterFile1Click(); });
-    QTest::newRow("opening a picture") << std::function<void()>([] { RunOpenPictureDialog(MainForm); });
+    QTest::addColumn<QStringList>("listed");  // what the dialog's first filter lets it list
+    QTest::newRow("File > Save To File") << std::function<void()>([] { MainForm->SaveToFileClick(); })
+                                         << QStringList{"pic.jpg"};
+    QTest::newRow("loading a parameter file")
+        << std::function<void()>([] { MainForm->LoadFromParameterFile1Click(); }) << QStringList{"view.qmz"};
+    QTest::newRow("opening a picture") << std::function<void()>([] { RunOpenPictureDialog(MainForm); })
+                                       << QStringList{"pic.bmp", "pic.jpg"};
   }
 
   // The folder's path typed into the dialog's name field, as a user does: the completer and the
-  // list load the folder.
+  // list load the folder. What was opened is read once the folder is loaded, its entries are
+  // listed and offered, and the watch has come to rest.
   void TypingAFolderListsItWithoutOpeningItsFiles() {
     QFETCH(std::function<void()>, run);
+    QFETCH(QStringList, listed);
     QVERIFY(!MainForm->SavePictureDialog1 && !MainForm->OpenDialog1);  // the real dialogs
     const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     QVERIFY(watch >= 0);
@@ -77,6 +108,9 @@ class FileDialogsTest : public QObject {
 
     const QString folder = dir_.path();
     bool loaded = false;
+    bool offered = false;
+    bool rested = false;
+    QStringList shown;
     QStringList opened;
     int fifoOpenError = 0;
     DialogAnswer<QFileDialog> answer([&](QFileDialog* dialog) {
@@ -89,8 +123,13 @@ class FileDialogsTest : public QObject {
         nameEdit->clear();
         QTest::keyClicks(nameEdit, folder + "/");
         loaded = QTest::qWaitFor([&] { return loaded; }, 10000);
-        QTest::qWait(100);  // the list and the completer show the folder's entries
-        opened = OpenedFiles(watch);
+        QCompleter* completer = nameEdit->completer();
+        offered = completer && QTest::qWaitFor([&] {
+                    return Listed(model, folder) == listed && completer->completionCount() == listed.size() &&
+                           completer->popup()->isVisible();
+                  }, 10000);
+        shown = Listed(model, folder);
+        rested = DrainOpenedFiles(watch, opened);
         // Opening the FIFO's write end without blocking fails with ENXIO while nothing reads it.
         const int end = ::open(QFile::encodeName(fifo_).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
         fifoOpenError = end < 0 ? errno : 0;
@@ -102,6 +141,9 @@ class FileDialogsTest : public QObject {
     ::close(watch);
     QVERIFY(answer.Answered());
     QVERIFY2(loaded, "the dialog did not load the typed folder within 10 s");
+    QVERIFY2(offered, qPrintable("within 10 s the dialog listed \"" + shown.join(", ") + "\" instead of \"" +
+                                 listed.join(", ") + "\", or its name field did not offer them"));
+    QVERIFY2(rested, "the folder was still being read 10 s after it was listed");
     QVERIFY2(opened.isEmpty(), qPrintable("opened while listing: " + opened.join(", ")));
     QCOMPARE(fifoOpenError, ENXIO);
     QVERIFY(!QApplication::activeModalWidget());
