@@ -1,19 +1,21 @@
-// Which files of a folder were opened: a watch on the folder that reports the names of the
-// files (not the folder itself) opened since the last look.
+// Which files of a folder were opened (or read): a watch on the folder that reports the names
+// of the files (not the folder itself) opened since the last look.
 #pragma once
 
 #include <sys/inotify.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 class OpenedFiles {
  public:
-  explicit OpenedFiles(const std::string& folder) {
+  // `events`: what is seen, IN_OPEN or also IN_ACCESS (reads).
+  explicit OpenedFiles(const std::string& folder, uint32_t events = IN_OPEN) {
     fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (fd_ >= 0 && ::inotify_add_watch(fd_, folder.c_str(), IN_OPEN) < 0) {
+    if (fd_ >= 0 && ::inotify_add_watch(fd_, folder.c_str(), events) < 0) {
       ::close(fd_);
       fd_ = -1;
     }
@@ -27,10 +29,11 @@ class OpenedFiles {
   // Whether the folder is watched (a test that relies on it fails when it is not).
   bool Watching() const { return fd_ >= 0; }
 
-  // The names opened since the last call, each once, in order. The events of an open are
+  // Adds the names opened since the last look to `names`, those not there yet, in order, and
+  // returns how many events there were, the folder's own included. The events of an open are
   // queued when the open returns, so all opens made before the call are seen.
-  std::vector<std::string> Names() {
-    std::vector<std::string> names;
+  int Read(std::vector<std::string>& names) {
+    int events = 0;
     alignas(inotify_event) char buffer[4096];
     ssize_t got;
     while (fd_ >= 0 && (got = ::read(fd_, buffer, sizeof buffer)) > 0) {
@@ -40,9 +43,17 @@ class OpenedFiles {
           const std::string name(event->name);
           if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
         }
+        ++events;
         at += sizeof(inotify_event) + event->len;
       }
     }
+    return events;
+  }
+
+  // The names opened since the last look.
+  std::vector<std::string> Names() {
+    std::vector<std::string> names;
+    Read(names);
     return names;
   }
 

@@ -11,42 +11,23 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <functional>
-#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "picture_file.h"
 #include "ui_test_support.h"
+#include "../opened_files.h"
 
 namespace {
 
-// Reads what the watch has seen since the last read: adds the names of the files in the folder
-// that were opened or read to `names` (the folder itself, opened to list it, is left out) and
-// returns how many events there were, the folder's own included.
-int ReadOpenedFiles(int watch, QStringList& names) {
-  int events = 0;
-  alignas(inotify_event) char buffer[4096];
-  ssize_t got;
-  while ((got = ::read(watch, buffer, sizeof buffer)) > 0) {
-    for (char* at = buffer; at < buffer + got;) {
-      const auto* event = reinterpret_cast<const inotify_event*>(at);
-      if (event->len > 0 && !(event->mask & IN_ISDIR) && !names.contains(QString::fromLocal8Bit(event->name)))
-        names.append(QString::fromLocal8Bit(event->name));
-      ++events;
-      at += sizeof(inotify_event) + event->len;
-    }
-  }
-  return events;
-}
-
 // Lets the window handle what is pending and reads the watch, until a read finds nothing (at
 // most `timeoutMs`): true when the watch came to rest.
-bool DrainOpenedFiles(int watch, QStringList& names, int timeoutMs = 10000) {
+bool DrainOpenedFiles(OpenedFiles& watch, std::vector<std::string>& names, int timeoutMs = 10000) {
   QElapsedTimer waited;
   waited.start();
   do {
     QCoreApplication::processEvents();
-    if (ReadOpenedFiles(watch, names) == 0) return true;
+    if (watch.Read(names) == 0) return true;
   } while (waited.elapsed() < timeoutMs);
   return false;
 }
@@ -102,16 +83,15 @@ class FileDialogsTest : public QObject {
     QFETCH(std::function<void()>, run);
     QFETCH(QStringList, listed);
     QVERIFY(!MainForm->SavePictureDialog1 && !MainForm->OpenDialog1);  // the real dialogs
-    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    QVERIFY(watch >= 0);
-    QVERIFY(::inotify_add_watch(watch, QFile::encodeName(dir_.path()).constData(), IN_OPEN | IN_ACCESS) >= 0);
+    OpenedFiles watch(QFile::encodeName(dir_.path()).toStdString(), IN_OPEN | IN_ACCESS);
+    QVERIFY(watch.Watching());
 
     const QString folder = dir_.path();
     bool loaded = false;
     bool offered = false;
     bool rested = false;
     QStringList shown;
-    QStringList opened;
+    std::vector<std::string> opened;
     int fifoOpenError = 0;
     DialogAnswer<QFileDialog> answer([&](QFileDialog* dialog) {
       auto* model = dialog->findChild<QFileSystemModel*>();
@@ -138,13 +118,14 @@ class FileDialogsTest : public QObject {
       dialog->reject();
     });
     run();
-    ::close(watch);
     QVERIFY(answer.Answered());
     QVERIFY2(loaded, "the dialog did not load the typed folder within 10 s");
     QVERIFY2(offered, qPrintable("within 10 s the dialog listed \"" + shown.join(", ") + "\" instead of \"" +
                                  listed.join(", ") + "\", or its name field did not offer them"));
     QVERIFY2(rested, "the folder was still being read 10 s after it was listed");
-    QVERIFY2(opened.isEmpty(), qPrintable("opened while listing: " + opened.join(", ")));
+    QStringList openedNames;
+    for (const std::string& name : opened) openedNames.append(QString::fromStdString(name));
+    QVERIFY2(opened.empty(), qPrintable("opened while listing: " + openedNames.join(", ")));
     QCOMPARE(fifoOpenError, ENXIO);
     QVERIFY(!QApplication::activeModalWidget());
   }
