@@ -52,12 +52,7 @@ SpinEdit::SpinEdit(int step, int minimum, int maximum, QWidget* parent) : QSpinB
   setSingleStep(step);
 }
 
-std::optional<long long> SpinEdit::TextValue() const {
-  bool ok = false;
-  long long v = cleanText().trimmed().toLongLong(&ok);
-  if (!ok) return std::nullopt;
-  return v;
-}
+bool SpinEdit::ShowsNumber() const { return TypedNumber(cleanText().trimmed(), 0); }
 
 int SpinEdit::Value() const {
   TakeTypedText(this);

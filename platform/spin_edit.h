@@ -16,7 +16,6 @@
 #include <QDoubleSpinBox>
 #include <QSpinBox>
 #include <limits>
-#include <optional>
 
 // Integer spin edit. Without bounds it takes any 32-bit value.
 class SpinEdit : public QSpinBox {
@@ -26,8 +25,9 @@ class SpinEdit : public QSpinBox {
   explicit SpinEdit(QWidget* parent = nullptr);
   SpinEdit(int step, int minimum, int maximum, QWidget* parent = nullptr);
 
-  // The shown text read as a whole number; nothing when it is not one (an emptied edit).
-  std::optional<long long> TextValue() const;
+  // Whether the shown text is a number, inside the range or not; an emptied edit or a lone
+  // sign is none.
+  bool ShowsNumber() const;
   // The value, after the typed text has been taken as Enter takes it.
   int Value() const;
 

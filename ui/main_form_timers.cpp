@@ -1,8 +1,7 @@
 // Start-up, the five timers, the status bar's writers and closing.
 #include <QCloseEvent>
 #include <QStatusBar>
-#include <cmath>
-#include <limits>
+#include <cstdint>
 #include <string>
 
 #include "about_box.h"
@@ -61,15 +60,12 @@ void TMainForm::Timer3UpdateFractalTimer() {
 void TMainForm::DetailsSpinEditChange() { Timer4->SetEnabled(true); }
 
 void TMainForm::Timer4Timer() {
-  // The edit's text as a whole number, 32 when it is none; never above the orbit buffers.
-  long long value = DetailsSpinEdit->TextValue().value_or(DefaultMaxIterations);
-  if (value > MaxIterationLimit) value = MaxIterationLimit;
-  if (value < std::numeric_limits<int32_t>::min()) value = std::numeric_limits<int32_t>::min();
-  State.FormulaVars.MaxIterations = static_cast<int32_t>(value);
-  // The edit shows the limit the drawing uses. Its change report comes while this timer is
-  // still enabled, so it schedules no second drawing.
-  if (DetailsSpinEdit->cleanText() != QString::number(value))
-    DetailsSpinEdit->setValue(static_cast<int>(value));
+  // The limit the edit's text gives as Enter would give it (a number past the edit's range,
+  // however long, is limited to it, so it never exceeds the orbit buffers), 32 when the text is
+  // no number; the edit then shows it. Taken before the timer is disabled: the change that
+  // showing it reports comes while the timer still runs and schedules no second drawing.
+  if (!DetailsSpinEdit->ShowsNumber()) DetailsSpinEdit->setValue(DefaultMaxIterations);
+  State.FormulaVars.MaxIterations = DetailsSpinEdit->Value();
   Timer4->SetEnabled(false);
   DrawFractal();
 }

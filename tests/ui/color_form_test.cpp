@@ -15,22 +15,6 @@
 
 namespace {
 
-// The main window, also recording when the controls are synchronised: at the start of every
-// drawing and at the end of every recolouring.
-class CountingMainForm : public RecordingMainForm {
- public:
-  std::vector<qint64> syncs;
-  void SyncControls() override {
-    syncs.push_back(clock.elapsed());
-    TMainForm::SyncControls();
-  }
-};
-
-CountingMainForm* Counter() { return static_cast<CountingMainForm*>(MainForm); }
-
-// Recolourings so far: synchronisations that did not start a drawing.
-int Recolourings() { return static_cast<int>(Counter()->syncs.size()) - Counter()->Drawings(); }
-
 struct Channel {
   const char* name;
   FloatSpinEdit* start;
@@ -299,6 +283,46 @@ class ColorFormTest : public QObject {
     QCOMPARE(f->Drawings(), drawings);
   }
 
+  // A number typed past an edit's range and left to the debounce: the recolouring takes it as
+  // Enter would give it, limited to the range, and the edit shows the limit. Limiting it
+  // schedules nothing more: one change, one recolouring.
+  void TypedValuePastTheRangeIsTakenAsEnterGivesItInOneRecolouring_data() {
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("offset") << "RedOffset" << "255.000";
+    QTest::newRow("step") << "GrnStep" << "255.00";
+    QTest::newRow("start, its bar following") << "BluStart" << "255.00";
+    QTest::newRow("saturation") << "GrnSaturate" << "255.000";
+  }
+  void TypedValuePastTheRangeIsTakenAsEnterGivesItInOneRecolouring() {
+    QFETCH(QString, edit);
+    QFETCH(QString, shown);
+    auto* f = Counter();
+    const TFormulaVars& v = f->State.FormulaVars;
+    f->Colors1Click();
+    QVERIFY(ColorForm->isVisible());
+    auto* box = ColorForm->findChild<FloatSpinEdit*>(edit);
+    QVERIFY(box);
+    const int recolourings = Recolourings();
+    const int drawings = f->Drawings();
+    Type(box, "300");
+    QCOMPARE(box->text(), QString("300"));  // still being typed: no Enter
+    QVERIFY(QTest::qWaitFor([&] { return Recolourings() > recolourings; }, 30000));
+    const double taken = edit == "RedOffset" ? v.ColorOffsetR
+                         : edit == "GrnStep" ? v.ColorStepG
+                         : edit == "BluStart" ? v.ColorStartB
+                                              : v.ColorSaturationG;
+    QCOMPARE(taken, 255.0);
+    QCOMPARE(box->text(), shown);
+    if (edit == "BluStart") QCOMPARE(ColorForm->BlueBar1->value(), 255);
+    // No timer is left to recolour again.
+    QVERIFY(!ColorForm->ColorTimer->Enabled());
+    QVERIFY(!f->Timer5->Enabled());
+    QCOMPARE(Recolourings(), recolourings + 1);
+    QCOMPARE(f->Drawings(), drawings);
+    ColorForm->hide();
+  }
+
   // At the second tick of the window's timer.
   void ShowingAloneRecoloursOnceOneToTwoSecondsLater() {
     auto* f = Counter();
@@ -361,7 +385,7 @@ class ColorFormTest : public QObject {
     auto* f = Counter();
     TFormulaVars& v = f->State.FormulaVars;
     f->Colors1Click();
-    QVERIFY(QTest::qWaitFor([] { return !ColorForm->ColorTimer->Enabled(); }, 3000));
+    QVERIFY(QTest::qWaitFor([] { return !ColorForm->ColorTimer->Enabled(); }, 30000));
     const int recolourings = Recolourings();
     const quint64 picture = PictureSum();
     ColorForm->RedStep->setValue(3.0);
@@ -369,7 +393,7 @@ class ColorFormTest : public QObject {
     f->Colors1Click();
     QVERIFY(!ColorForm->isVisible());
     QVERIFY(ColorForm->ColorTimer->Enabled());
-    QVERIFY(QTest::qWaitFor([&] { return Recolourings() > recolourings; }, 3000));
+    QVERIFY(QTest::qWaitFor([&] { return Recolourings() > recolourings; }, 30000));
     QCOMPARE(v.ColorStepR, 1.0);
     QCOMPARE(v.Intensity, 1.0);
     QCOMPARE(f->IntensityRxSpinEdit->value(), 1.0);

@@ -11,7 +11,7 @@ class DebounceTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void init() { QVERIFY(CreateSettledWindows()); }
+  void init() { QVERIFY(CreateSettledWindows<CountingMainForm>()); }
   void cleanup() { DestroyAppWindows(); }
 
   // The test's steps run on precise timers, which fire in the order they fall due however
@@ -62,6 +62,37 @@ class DebounceTest : public QObject {
     QCOMPARE(f->State.FormulaVars.MaxIterations, 32);
   }
 
+  // Typed and left to the timer, the iteration edit gives what Enter gives: a number past the
+  // range, however long, is limited to it; text that is no number gives 32. The edit shows the
+  // limit drawn with, and showing it schedules no second drawing. ('\b' is Backspace.)
+  void TypedIterationLimitIsTakenAsEnterGivesIt_data() {
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<int>("limit");
+    QTest::newRow("20 nines") << QString(20, '9') << 49999;
+    QTest::newRow("emptied") << "5\b" << 32;
+    QTest::newRow("a lone minus") << "5\b-" << 32;
+  }
+  void TypedIterationLimitIsTakenAsEnterGivesIt() {
+    QFETCH(QString, keys);
+    QFETCH(int, limit);
+    auto* f = Recorder();
+    f->SizeClick(40, 30);  // quick drawings at the highest limit
+    f->DetailsSpinEdit->setValue(40);
+    f->Timer4->SetEnabled(false);
+    f->State.FormulaVars.MaxIterations = 40;
+    const int before = f->Drawings();
+    QLineEdit* line = f->DetailsSpinEdit->findChild<QLineEdit*>();
+    line->selectAll();
+    QTest::keyClicks(line, keys);
+    QVERIFY(f->Timer4->Enabled());
+    QVERIFY(f->DetailsSpinEdit->text() != QString::number(limit));  // no Enter: still as typed
+    QVERIFY(QTest::qWaitFor([&] { return f->Drawings() > before && f->State.Busy == 0; }, 30000));
+    QCOMPARE(f->State.FormulaVars.MaxIterations, limit);
+    QCOMPARE(f->DetailsSpinEdit->text(), QString::number(limit));
+    QVERIFY(!f->Timer4->Enabled());
+    QCOMPARE(f->Drawings(), before + 1);
+  }
+
   void IntensityChangeWhileIdleRecoloursAfterTwoSeconds() {
     auto* f = Recorder();
     const int drawings = f->Drawings();
@@ -83,6 +114,24 @@ class DebounceTest : public QObject {
     QCOMPARE(f->State.FormulaVars.Intensity, 2.5);
     QVERIFY(PictureSum() != sum);       // recoloured...
     QCOMPARE(f->Drawings(), drawings);  // ...without drawing
+  }
+
+  // The intensity typed past the edit's range and left to the timer is taken as Enter gives
+  // it; the change that limiting it reports schedules no second recolouring.
+  void TypedIntensityPastTheRangeRecoloursOnce() {
+    auto* f = Counter();
+    const int recolourings = Recolourings();
+    const int drawings = f->Drawings();
+    QLineEdit* line = f->IntensityRxSpinEdit->findChild<QLineEdit*>();
+    line->selectAll();
+    QTest::keyClicks(line, QString(16, '9'));
+    QVERIFY(f->Timer5->Enabled());
+    QVERIFY(QTest::qWaitFor([&] { return Recolourings() > recolourings; }, 30000));
+    QCOMPARE(f->State.FormulaVars.Intensity, 1e15);
+    QCOMPARE(f->IntensityRxSpinEdit->text(), QString("1000000000000000.000"));
+    QVERIFY(!f->Timer5->Enabled());
+    QCOMPARE(Recolourings(), recolourings + 1);
+    QCOMPARE(f->Drawings(), drawings);
   }
 
   void IntensityChangeIsIgnoredWhileDrawingAndBeforeTheFirstDrawingEnds() {

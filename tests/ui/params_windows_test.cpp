@@ -209,15 +209,17 @@ class ParamsWindowsTest : public QObject {
     QTest::addColumn<QString>("edit");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("iterations") << "SpinMaxIteration" << "60000" << "49999";
-    QTest::newRow("strands") << "dStrands" << "123456" << "10000.000";
-    QTest::newRow("intensity, 23 digits") << "IntensityRxSpinEdit" << QString(23, '9') << "1000000000000000.000";
-    QTest::newRow("intensity, 330 digits") << "IntensityRxSpinEdit" << QString(330, '9') << "1000000000000000.000";
+    QTest::addColumn<int>("line");  // of the value in a parameter file, from 1
+    QTest::newRow("iterations") << "SpinMaxIteration" << "60000" << "49999" << 20;
+    QTest::newRow("strands") << "dStrands" << "123456" << "10000.000" << 26;
+    QTest::newRow("intensity, 23 digits") << "IntensityRxSpinEdit" << QString(23, '9') << "1000000000000000.000" << 23;
+    QTest::newRow("intensity, 330 digits") << "IntensityRxSpinEdit" << QString(330, '9') << "1000000000000000.000" << 23;
   }
   void ValuesTakenWhileTypingAreTheValuesShown() {
     QFETCH(QString, edit);
     QFETCH(QString, typed);
     QFETCH(QString, shown);
+    QFETCH(int, line);
     auto* f = Recorder();
     TFormulaVars& v = f->State.FormulaVars;
     v.MaxIterations = 40;
@@ -245,8 +247,9 @@ class ParamsWindowsTest : public QObject {
       QCOMPARE(taken, shown.toDouble());
     }
     QCOMPARE(box->text(), shown);
-    const QByteArray saved = QByteArray::fromStdString(FormatParameterFile(f->State, '.'));
-    QVERIFY(saved.contains("\r\n" + QByteArray::fromStdString(FormatNumber(shown.toDouble(), '.')) + "\r\n"));
+    const QList<QByteArray> saved = QByteArray::fromStdString(FormatParameterFile(f->State, '.')).split('\n');
+    QVERIFY(saved.size() > line);
+    QCOMPARE(saved[line - 1], QByteArray::fromStdString(FormatNumber(shown.toDouble(), '.')) + "\r");
     Params1->hide();
     QuietTimers();
     v.Intensity = intensity;
@@ -344,25 +347,43 @@ class ParamsWindowsTest : public QObject {
     }
   }
 
+  // Sizes typed without Enter: "Apply" takes them as Enter would give them, limited to the
+  // edits' range, and the edits show what was taken.
+  void XYSizeApplyTakesTheTypedSizeAndDraws_data() {
+    QTest::addColumn<QString>("typedWidth");
+    QTest::addColumn<QString>("typedHeight");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::newRow("inside the range") << "100" << "50" << 100 << 50;
+    QTest::newRow("past the range") << "5000" << "0" << TXYSize1::MaxSide << TXYSize1::MinSide;
+  }
   void XYSizeApplyTakesTheTypedSizeAndDraws() {
+    QFETCH(QString, typedWidth);
+    QFETCH(QString, typedHeight);
+    QFETCH(int, width);
+    QFETCH(int, height);
     auto* f = Recorder();
     f->XYSizeMenuClick();
-    TypeInto(XYSize1->SpinWidth, "100");
-    TypeInto(XYSize1->SpinHeight, "50");
+    TypeInto(XYSize1->SpinWidth, typedWidth);
+    TypeInto(XYSize1->SpinHeight, typedHeight);
+    QCOMPARE(XYSize1->SpinWidth->text(), typedWidth);  // no Enter: still as typed
+    QCOMPARE(XYSize1->SpinHeight->text(), typedHeight);
     QCOMPARE(f->State.FormulaVars.PicWidth, 80);  // nothing taken before "Apply"
     const int before = f->Drawings();
-    XYSize1->ApplyButton->click();
+    QTest::mouseClick(XYSize1->ApplyButton, Qt::LeftButton);
     QCOMPARE(f->Drawings(), before + 1);
-    QCOMPARE(f->State.FormulaVars.PicWidth, 100);
-    QCOMPARE(f->State.FormulaVars.PicHeight, 50);
-    QCOMPARE(f->ViewBitmap().Width(), 100);
-    QCOMPARE(f->ViewBitmap().Height(), 50);
+    QCOMPARE(f->State.FormulaVars.PicWidth, width);
+    QCOMPARE(f->State.FormulaVars.PicHeight, height);
+    QCOMPARE(f->ViewBitmap().Width(), width);
+    QCOMPARE(f->ViewBitmap().Height(), height);
+    QCOMPARE(XYSize1->SpinWidth->text(), QString::number(width));
+    QCOMPARE(XYSize1->SpinHeight->text(), QString::number(height));
     // Hidden, a size change keeps the state's size whatever the edits show.
     XYSize1->hide();
     XYSize1->SetSize(64, 48);
     ApplyImageSize();
-    QCOMPARE(f->State.FormulaVars.PicWidth, 100);
-    QCOMPARE(f->ViewBitmap().Width(), 100);
+    QCOMPARE(f->State.FormulaVars.PicWidth, width);
+    QCOMPARE(f->ViewBitmap().Width(), width);
   }
 
   void SizesBelowOnePixelNeverReachADrawing() {

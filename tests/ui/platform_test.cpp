@@ -54,13 +54,21 @@ class PlatformTest : public QObject {
     whole.stepDown();
     QCOMPARE(whole.value(), 98);  // increment 2
 
-    // Unbounded whole numbers take any 32-bit value; an emptied edit is no number.
+    // Unbounded whole numbers take any 32-bit value. A number shown is one however long; an
+    // emptied edit or a lone sign is none.
     SpinEdit any;
     any.setValue(-2000000000);
     QCOMPARE(any.value(), -2000000000);
-    QCOMPARE(any.TextValue(), std::optional<long long>(-2000000000));
-    any.findChild<QLineEdit*>()->setText("");
-    QCOMPARE(any.TextValue(), std::nullopt);
+    QVERIFY(any.ShowsNumber());
+    QLineEdit* anyLine = any.findChild<QLineEdit*>();
+    for (const char* number : {"-2000000000", "+7", "99999999999999999999999"}) {
+      anyLine->setText(number);
+      QVERIFY2(any.ShowsNumber(), number);
+    }
+    for (const char* none : {"", "-", "+"}) {
+      anyLine->setText(none);
+      QVERIFY2(!any.ShowsNumber(), none);
+    }
 
     // A float edit holds what it shows: rounded to its decimals, limited to its range.
     FloatSpinEdit three(3, 0.01);

@@ -513,6 +513,31 @@ class SavingTest : public QObject {
     QCOMPARE(FirstQuantTable(bytes).value(0), 16);  // quality 50: the standard table
   }
 
+  // A quality typed without Enter: "OK" takes it as Enter would give it, limited to 1 to 100,
+  // and the edit shows what was taken.
+  void JpegOkTakesTheQualityBeingTyped_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("quality");
+    QTest::newRow("inside the range") << "42" << 42;
+    QTest::newRow("above 100") << "300" << 100;
+    QTest::newRow("below 1") << "0" << 1;
+  }
+  void JpegOkTakesTheQualityBeingTyped() {
+    QFETCH(QString, typed);
+    QFETCH(int, quality);
+    auto* f = Recorder();
+    f->JPEGOptions1Click();
+    QVERIFY(JPGUnit->isVisible());
+    QLineEdit* line = JPGUnit->JpegQuality->findChild<QLineEdit*>();
+    line->selectAll();
+    QTest::keyClicks(line, typed);
+    QCOMPARE(JPGUnit->JpegQuality->text(), typed);  // no Enter: still as typed
+    QTest::mouseClick(JPGUnit->OK, Qt::LeftButton);
+    QVERIFY(!JPGUnit->isVisible());
+    QCOMPARE(f->JpegQualitySetting, quality);
+    QCOMPARE(JPGUnit->JpegQuality->text(), QString::number(quality));
+  }
+
   void APictureThatCannotBeWrittenIsReportedAndEndsTheCommand() {
     auto* f = Recorder();
     f->SetCaption("before");

@@ -1,7 +1,7 @@
-// Shared pieces of the window tests: a main window that records when drawings start, the
-// program's windows made and freed per test and settled after their start-up, waiting on a
-// condition, message boxes recorded instead of shown, and modal dialogs answered within a
-// bounded time.
+// Shared pieces of the window tests: a main window that records when drawings start (and one
+// that also counts recolourings), the program's windows made and freed per test and settled
+// after their start-up, waiting on a condition, message boxes recorded instead of shown, and
+// modal dialogs answered within a bounded time.
 #pragma once
 
 #include <QApplication>
@@ -44,6 +44,22 @@ class RecordingMainForm : public StartedClock, public TMainForm {
 };
 
 inline RecordingMainForm* Recorder() { return static_cast<RecordingMainForm*>(MainForm); }
+
+// The main window, also recording when the controls are synchronised: at the start of every
+// drawing and at the end of every recolouring.
+class CountingMainForm : public RecordingMainForm {
+ public:
+  std::vector<qint64> syncs;  // ms on `clock` at each synchronisation
+  void SyncControls() override {
+    syncs.push_back(clock.elapsed());
+    TMainForm::SyncControls();
+  }
+};
+
+inline CountingMainForm* Counter() { return static_cast<CountingMainForm*>(MainForm); }
+
+// Recolourings so far: synchronisations that did not start a drawing.
+inline int Recolourings() { return static_cast<int>(Counter()->syncs.size()) - Counter()->Drawings(); }
 
 // Message boxes shown since the last call, as "title|text".
 inline QStringList& Messages() {
