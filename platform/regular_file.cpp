@@ -17,12 +17,6 @@ constexpr char TooLarge[] = "the file is too large";
 
 }  // namespace
 
-std::string RegularFileProblem(const std::string& path) {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return std::strerror(errno);
-  return S_ISREG(info.st_mode) ? std::string() : std::string(NotARegularFile);
-}
-
 int OpenRegularFileForReading(const std::string& path, std::string* why) {
   struct stat byName {};
   if (::stat(path.c_str(), &byName) != 0) {

@@ -10,11 +10,6 @@
 // The reason every pipe, device, socket and folder is refused for.
 inline constexpr char NotARegularFile[] = "not a regular file";
 
-// Why `path` cannot be taken as a regular file, found from its name alone (nothing is opened):
-// empty when it is a regular file or a link to one, the system's reason when it is missing or
-// cannot be looked at, NotARegularFile for anything else.
-std::string RegularFileProblem(const std::string& path);
-
 // A descriptor open for reading of the regular file `path`, that stays non-blocking; -1, with
 // `why` set, when it is missing, unreadable, not a regular file, or no longer the file that was
 // checked by its name.

@@ -155,8 +155,12 @@ void TMainForm::SelectNoLayer() {
 }
 
 void TMainForm::ShowMessage(const std::string& text, const std::string& title) {
+  ShowMessageOver(this, QString::fromStdString(text), QString::fromStdString(title));
+}
+
+void TMainForm::ShowMessageOver(QWidget* over, const QString& text, const QString& title) {
   FaultShield shield;
-  ShowMessageBox(this, QString::fromStdString(text), QString::fromStdString(title));
+  ShowMessageBox(over, text, title);
 }
 
 std::string TMainForm::Title() const { return QCoreApplication::applicationName().toStdString(); }

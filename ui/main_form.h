@@ -207,6 +207,9 @@ class TMainForm : public QMainWindow, public WindowLink {
   void ClearZoomRectangle() override;
   void SelectNoLayer() override;
   void ShowMessage(const std::string& text, const std::string& title = "") override;
+  // A message box over `over`'s window (the about box's messages show above it); the box's own
+  // floating-point flags do not reach the caller.
+  void ShowMessageOver(QWidget* over, const QString& text, const QString& title = QString());
   std::string Title() const override;
   void SetTitle(const std::string& title) override;
   std::string Caption() const override;

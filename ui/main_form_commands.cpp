@@ -13,12 +13,10 @@
 #include "browser.h"
 #include "color_form.h"
 #include "draw_fractal.h"
-#include "fp_faults.h"
 #include "form_magn.h"
 #include "jpg_unit.h"
 #include "list_form.h"
 #include "main_form.h"
-#include "message_box.h"
 #include "params_form.h"
 #include "recolor.h"
 #include "scale_image.h"
@@ -128,19 +126,16 @@ void TMainForm::TopToolbar2Click() { TopToolbar1->setVisible(!TopToolbar1->isVis
 void TMainForm::About1Click() { ToggleToolWindow(AboutBox); }
 
 void TMainForm::Help2Click(QWidget* messageParent) {
-  auto say = [this, messageParent](const QString& text) {
-    FaultShield shield;
-    ShowMessageBox(messageParent ? messageParent : this, text);
-  };
+  QWidget* const over = messageParent ? messageParent : this;
   // The help page beside the program. It is handed to the browser as one address, so no
   // character of the path can change what is started.
   QString path = HelpFolder + "/help/index.html";
   if (!QFileInfo::exists(path)) {
-    say("file does not exist: " + path);
+    ShowMessageOver(over, "file does not exist: " + path);
     return;
   }
   // Without a browser launcher on the desktop nothing would show: say where the page is.
-  if (!OpenLocalFileInBrowser(path)) say("Unable to open a web browser. The help page is " + path);
+  if (!OpenLocalFileInBrowser(path)) ShowMessageOver(over, "Unable to open a web browser. The help page is " + path);
 }
 
 void TMainForm::JuliaButtonClick() {

@@ -130,14 +130,11 @@ void TMainForm::SaveToFileClick() {
   // What cannot be saved is said before anything is written or asked: an empty picture, and
   // a name that belongs to something other than a regular file (a named pipe, a device, a
   // folder), looked at without opening it.
-  if (writesPicture && ViewBitmap().Empty()) {
-    ShowMessage(CannotSavePicture(path, "the picture is empty").toStdString());
-    return;
-  }
   if (writesPicture) {
-    const std::string problem = WritableFileProblem(LocalPath(path));
-    if (!problem.empty()) {
-      ShowMessage(CannotSavePicture(path, QString::fromStdString(problem)).toStdString());
+    const QString problem = ViewBitmap().Empty() ? QString("the picture is empty")
+                                                 : QString::fromStdString(WritableFileProblem(LocalPath(path)));
+    if (!problem.isEmpty()) {
+      ShowMessage(CannotSavePicture(path, problem).toStdString());
       return;
     }
   }

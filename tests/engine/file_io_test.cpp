@@ -180,7 +180,6 @@ TEST(RegularFiles, WhatIsNoRegularFileIsRefusedWithoutBeingOpened) {
       read = ReadRegularFile(path, 1000, bytes, &readWhy);
     })) << c.name;
     EXPECT_EQ(WritableFileProblem(path), c.writing) << c.name;
-    EXPECT_EQ(RegularFileProblem(path), c.reading) << c.name;
     EXPECT_FALSE(replaced) << c.name;
     EXPECT_EQ(writeWhy, c.writing) << c.name;
     EXPECT_FALSE(read) << c.name;
