@@ -66,24 +66,14 @@ inline long double ExtCos(long double x) {
 #endif
 }
 
-// Sine and cosine of one argument together: one fsincos costs what one fsin costs, and gives
-// the very values of fsin and fcos (checked on 10^8 arguments from 2^-70 to 2^62).
+// Sine and cosine of one argument together: the very values of ExtSin and ExtCos. They are
+// computed apart because fsincos is not the same as fsin and fcos on every processor (on some
+// its results differ from theirs in the last bit for about one argument in a thousand), and a
+// picture must not depend on which of them a formula happens to use.
 struct ExtSinCosPair {
   long double sin, cos;
 };
-inline ExtSinCosPair ExtSinCos(long double x) {
-  if (!std::isless(std::fabs(x), complex_detail::TrigLimit)) {
-    const long double v = std::isnan(x) ? x : 0.0L;
-    return {v, v};
-  }
-#if defined(__x86_64__) || defined(__i386__)
-  long double s, c;
-  asm("fsincos" : "=t"(c), "=u"(s) : "0"(x));
-  return {s, c};
-#else
-  return {sinl(x), cosl(x)};
-#endif
-}
+inline ExtSinCosPair ExtSinCos(long double x) { return {ExtSin(x), ExtCos(x)}; }
 
 // r := a * b. r may be a or b.
 inline void ComplexMul(const TComplex& a, const TComplex& b, TComplex& r) {

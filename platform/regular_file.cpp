@@ -15,7 +15,14 @@ void Say(std::string* why, const std::string& text) {
 
 constexpr char TooLarge[] = "the file is too large";
 
+std::function<void()>& BetweenLookAndOpen() {
+  static std::function<void()> between;
+  return between;
+}
+
 }  // namespace
+
+void SetBetweenLookAndOpen(std::function<void()> between) { BetweenLookAndOpen() = std::move(between); }
 
 int OpenRegularFileForReading(const std::string& path, std::string* why) {
   struct stat byName {};
@@ -27,6 +34,7 @@ int OpenRegularFileForReading(const std::string& path, std::string* why) {
     Say(why, NotARegularFile);
     return -1;
   }
+  if (BetweenLookAndOpen()) BetweenLookAndOpen()();
   // Non-blocking for good: a regular file whose read would wait (some files of the kernel's
   // own file systems) fails the read at once instead of freezing the program.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -34,10 +42,11 @@ int OpenRegularFileForReading(const std::string& path, std::string* why) {
     Say(why, std::strerror(errno));
     return -1;
   }
-  // The name may have been given to something else between the look and the opening.
+  // The name may have been given to something else between the look and the opening. Another
+  // regular file (a program saving it anew renames a new file over the name) is a whole
+  // version of it and is read; anything else is refused.
   struct stat opened {};
-  if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_dev != byName.st_dev ||
-      opened.st_ino != byName.st_ino) {
+  if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
     Say(why, NotARegularFile);
     ::close(fd);
     return -1;

@@ -19,8 +19,9 @@ void Say(std::string* why, const std::string& text) {
 }
 
 // The file a write to `path` replaces: `path` itself, or the file a link there finally points
-// at. `exists` tells whether there is one; false with `why` set when it cannot be written.
-bool WriteTarget(const std::string& path, std::string& target, struct stat& existing, bool& exists,
+// at. `exists` tells whether there is one; false with `why` set when it is no regular file or,
+// with `mayWrite`, when we may not write it.
+bool WriteTarget(const std::string& path, bool mayWrite, std::string& target, struct stat& existing, bool& exists,
                  std::string* why) {
   target = path;
   exists = false;
@@ -48,7 +49,7 @@ bool WriteTarget(const std::string& path, std::string& target, struct stat& exis
     return false;
   }
   // A file we may not write stays as it is, although its folder would let us replace it.
-  if (::access(target.c_str(), W_OK) != 0) {
+  if (mayWrite && ::access(target.c_str(), W_OK) != 0) {
     Say(why, std::strerror(errno));
     return false;
   }
@@ -61,8 +62,14 @@ bool WriteTarget(const std::string& path, std::string& target, struct stat& exis
 int CreateTemporaryBeside(const std::string& target, std::string& name, std::string* why) {
   const std::size_t slash = target.rfind('/');
   const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-  // A name of its own, short enough to be a valid name whatever the target's length.
-  const std::string base = (slash == std::string::npos ? target : target.substr(slash + 1)).substr(0, 200);
+  // A name of its own, short enough to be a valid name whatever the target's length; a long
+  // name is cut before a whole character, never inside one of several bytes.
+  std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  if (base.size() > 200) {
+    std::size_t cut = 200;
+    while (cut > 0 && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80) --cut;
+    base.resize(cut);
+  }
   static unsigned serial = 0;
   for (int attempt = 0; attempt < 100; ++attempt) {
     name = folder + "." + base + "." + std::to_string(::getpid()) + "-" + std::to_string(++serial) + ".tmp";
@@ -70,7 +77,10 @@ int CreateTemporaryBeside(const std::string& target, std::string& name, std::str
     if (fd >= 0) return fd;
     if (errno != EEXIST) break;
   }
-  Say(why, std::strerror(errno));
+  // The folder is what refused: say so, or a file we may write seems to be refused.
+  const int error = errno;
+  Say(why, "cannot create a file in the folder " + (folder.empty() ? std::string("./") : folder) + ": " +
+               std::strerror(error));
   return -1;
 }
 
@@ -90,18 +100,18 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
-std::string WritableFileProblem(const std::string& path) {
+std::string FileKindProblem(const std::string& path) {
   std::string target, why;
   struct stat existing {};
   bool exists = false;
-  return WriteTarget(path, target, existing, exists, &why) ? std::string() : why;
+  return WriteTarget(path, false, target, existing, exists, &why) ? std::string() : why;
 }
 
 bool ReplaceFileWhole(const std::string& path, std::string_view bytes, std::string* why) {
   std::string target;
   struct stat existing {};
   bool exists = false;
-  if (!WriteTarget(path, target, existing, exists, why)) return false;
+  if (!WriteTarget(path, true, target, existing, exists, why)) return false;
 
   std::string temporary;
   const int fd = CreateTemporaryBeside(target, temporary, why);

@@ -7,14 +7,16 @@
 #include <string>
 #include <string_view>
 
-// Why `path` cannot be written, found from its name alone (nothing is opened or created):
-// empty when it is absent, a regular file or a link to one; NotARegularFile for a pipe,
-// device, socket or folder; otherwise the reason (a link to nothing, a name that cannot be
-// looked at).
-std::string WritableFileProblem(const std::string& path);
+// Why nothing can be written under `path`, found from the kind of file its name belongs to
+// (nothing is opened or created, and whether it may be written is not looked at): empty when
+// it is absent, a regular file or a link to one; NotARegularFile for a pipe, device, socket or
+// folder; otherwise the reason (a link to nothing, a name that cannot be looked at).
+std::string FileKindProblem(const std::string& path);
 
 // Makes `bytes` the whole content of `path`. A file it replaces keeps its permission bits; a
 // link to a regular file stays a link and the file it points at is replaced. False, with
-// `why` set to the system's reason ("No space left on device", "File too large", ...) or
-// WritableFileProblem's, when it could not; the old file is then untouched.
+// `why` set, when it could not; the old file is then untouched. The reason is the system's
+// ("No space left on device", "File too large", "Permission denied" for a file we may not
+// write), FileKindProblem's, or, when no new file can be made in the folder, one that names
+// the folder ("cannot create a file in the folder /pictures/: Permission denied").
 bool ReplaceFileWhole(const std::string& path, std::string_view bytes, std::string* why = nullptr);

@@ -129,16 +129,18 @@ void TMainForm::SaveToFileClick() {
 
   // What cannot be saved is said before anything is written or asked: an empty picture, and
   // a name that belongs to something other than a regular file (a named pipe, a device, a
-  // folder), looked at without opening it.
+  // folder, a link to nothing), looked at without opening it. Whether a file may be written
+  // shows when it is written: a read-only parameter file of another picture is still asked
+  // about, and No saves the picture all the same.
   if (writesPicture) {
     const QString problem = ViewBitmap().Empty() ? QString("the picture is empty")
-                                                 : QString::fromStdString(WritableFileProblem(LocalPath(path)));
+                                                 : QString::fromStdString(FileKindProblem(LocalPath(path)));
     if (!problem.isEmpty()) {
       ShowMessage(CannotSavePicture(path, problem).toStdString());
       return;
     }
   }
-  if (const std::string problem = WritableFileProblem(LocalPath(paramPath)); !problem.empty()) {
+  if (const std::string problem = FileKindProblem(LocalPath(paramPath)); !problem.empty()) {
     ShowMessage(ParameterFileWriteError(paramPath.toStdString(), problem));
     return;
   }

@@ -7,14 +7,21 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <sstream>
 #include <string>
 
 #include "../file_size_limit.h"
 #include "../named_pipe.h"
 #include "../opened_files.h"
+#include "file_size_signal.h"
 #include "parameter_test_support.h"
 #include "regular_file.h"
 #include "replace_file.h"
@@ -137,10 +144,64 @@ TEST(ReplaceFileWhole, KeepsPermissionBitsAndLinks) {
   // Three modes, the fresh file, two links, a folder and the real file: nothing left over.
   EXPECT_EQ(Snapshot(folder.path()).size(), 8u);
 
-  // A folder that does not exist: the system's reason.
+  // A folder where no new file can be made (here one that does not exist) is named as what
+  // refused, with the system's reason.
   std::string why;
   EXPECT_FALSE(ReplaceFileWhole(folder.File("missing/pic.qmz"), "new", &why));
-  EXPECT_EQ(why, "No such file or directory");
+  EXPECT_EQ(why, "cannot create a file in the folder " + folder.File("missing/") + ": No such file or directory");
+}
+
+// Whether `text` is well-formed UTF-8.
+bool IsUtf8(const std::string& text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    if (length == 0 || i + length > text.size()) return false;
+    for (std::size_t k = 1; k < length; ++k)
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+    i += length;
+  }
+  return true;
+}
+
+std::string Repeated(const std::string& text, int times) {
+  std::string all;
+  for (int i = 0; i < times; ++i) all += text;
+  return all;
+}
+
+// The temporary file of a long name is named by a cut of that name: the cut falls between
+// characters, whatever their lengths, so the folder never holds a name that is no text.
+TEST(ReplaceFileWhole, TheTemporaryNameOfALongNameCutsNoCharacter) {
+  const struct {
+    const char* name;
+    std::string picture;
+  } cases[] = {
+      // Byte 200 is the second byte of a character in each.
+      {"two-byte characters", "a" + Repeated("\u00e9", 120) + ".bmp"},
+      {"three-byte characters", "a" + Repeated("\u6c34", 80) + ".jpg"},
+      {"four-byte characters", "abc" + Repeated("\U0001F300", 60) + ".qmz"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(IsUtf8(c.picture)) << c.name;
+    ScratchFolder folder;
+    OpenedFiles created(folder.path().string(), IN_CREATE);
+    ASSERT_TRUE(created.Watching());
+    std::string why;
+    ASSERT_TRUE(ReplaceFileWhole(folder.File(c.picture), "new", &why)) << c.name << ": " << why;
+    const std::vector<std::string> names = created.Names();
+    ASSERT_EQ(names.size(), 1u) << c.name;  // the temporary file, renamed to the picture's name
+    const std::string& temporary = names[0];
+    EXPECT_TRUE(IsUtf8(temporary)) << c.name;
+    EXPECT_EQ(temporary[0], '.') << c.name;
+    const std::size_t cut = temporary.find('.', 1);
+    ASSERT_NE(cut, std::string::npos) << c.name;
+    // As much of the name as fits in 200 bytes without cutting a character.
+    EXPECT_LE(cut - 1, 200u) << c.name;
+    EXPECT_GT(cut - 1, 196u) << c.name;
+    EXPECT_EQ(c.picture.compare(0, cut - 1, temporary, 1, cut - 1), 0) << c.name;
+    EXPECT_EQ(ReadBytes(folder.File(c.picture)), "new") << c.name;
+  }
 }
 
 // Names that belong to no regular file are refused by their names alone: nothing is opened,
@@ -179,7 +240,7 @@ TEST(RegularFiles, WhatIsNoRegularFileIsRefusedWithoutBeingOpened) {
       replaced = ReplaceFileWhole(path, "new", &writeWhy);
       read = ReadRegularFile(path, 1000, bytes, &readWhy);
     })) << c.name;
-    EXPECT_EQ(WritableFileProblem(path), c.writing) << c.name;
+    EXPECT_EQ(FileKindProblem(path), c.writing) << c.name;
     EXPECT_FALSE(replaced) << c.name;
     EXPECT_EQ(writeWhy, c.writing) << c.name;
     EXPECT_FALSE(read) << c.name;
@@ -217,6 +278,89 @@ TEST(RegularFiles, ReadsWholeFilesUpToALimitWithoutWaiting) {
   ::close(fd);
   EXPECT_FALSE(ReadRegularFile(folder.File("missing"), 1000, bytes, &why));
   EXPECT_EQ(why, "No such file or directory");
+}
+
+// Another program may save the file anew (a new file renamed over the name) between the look
+// at the name and the opening: the file then opened is a whole version and is read. What is
+// not a regular file once opened is refused, without waiting.
+TEST(RegularFiles, AFileSavedAnewWhileItIsOpenedIsRead) {
+  ScratchFolder folder;
+  const std::string path = folder.File("view.qmz");
+  const struct {
+    const char* name;
+    std::function<void()> between;  // what the other program does
+    bool read;
+    std::string content;  // what is read, or why not
+  } cases[] = {
+      {"saved anew", [&] { WriteBytes(folder.File("new"), "new version"); fs::rename(folder.File("new"), path); },
+       true, "new version"},
+      {"a pipe put in its place", [&] { MakeNamedPipe(folder.File("pipe")); fs::rename(folder.File("pipe"), path); },
+       false, NotARegularFile},
+      {"removed", [&] { fs::remove(path); }, false, "No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    fs::remove(path);
+    WriteBytes(path, "old version");
+    SetBetweenLookAndOpen(c.between);
+    std::string bytes = "kept", why;
+    bool read = false;
+    EXPECT_TRUE(EndsWithoutWaitingOn(path, [&] { read = ReadRegularFile(path, 1000, bytes, &why); })) << c.name;
+    SetBetweenLookAndOpen(nullptr);
+    EXPECT_EQ(read, c.read) << c.name;
+    EXPECT_EQ(read ? bytes : why, c.content) << c.name;
+    if (!read) {
+      EXPECT_EQ(bytes, "kept") << c.name;
+    }
+  }
+}
+
+// The file-size signal is caught, not ignored: a write past the limit fails with "File too
+// large" and the program goes on, and a program started from here (the help command's web
+// browser) begins with the signal at its default, even when this program was started with it
+// ignored.
+TEST(FileSizeSignal, IsCaughtSoThatStartedProgramsHaveItsDefault) {
+  const struct sigaction previous = [] {
+    struct sigaction ignore {}, old {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGXFSZ, &ignore, &old);
+    return old;
+  }();
+  CatchFileSizeSignal();
+
+  // What a started program's status says of SIGXFSZ (signal 25: bit 24 of the masks).
+  ScratchFolder folder;
+  const std::string status = folder.File("status");
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::execl("/bin/sh", "sh", "-c", ("grep -E '^Sig(Ign|Cgt):' /proc/$$/status > '" + status + "'").c_str(),
+            static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ASSERT_GT(child, 0);
+  int result = 0;
+  ASSERT_EQ(::waitpid(child, &result, 0), child);
+  ASSERT_TRUE(WIFEXITED(result) && WEXITSTATUS(result) == 0) << result;
+  std::istringstream lines(ReadBytes(status));
+  std::map<std::string, unsigned long long> masks;
+  for (std::string name, mask; lines >> name >> mask;) masks[name] = std::stoull(mask, nullptr, 16);
+  ASSERT_EQ(masks.size(), 2u) << ReadBytes(status);
+  const unsigned long long bit = 1ull << (SIGXFSZ - 1);
+  EXPECT_EQ(masks["SigIgn:"] & bit, 0u);
+  EXPECT_EQ(masks["SigCgt:"] & bit, 0u);
+
+  // A write past the limit fails as a full disk does, and this process lives on.
+  rlimit limit{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+  const rlimit before = limit;
+  limit.rlim_cur = 100;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+  std::string why;
+  const bool replaced = ReplaceFileWhole(folder.File("pic.bmp"), std::string(1000, 'p'), &why);
+  ::setrlimit(RLIMIT_FSIZE, &before);
+  EXPECT_FALSE(replaced);
+  EXPECT_EQ(why, "File too large");
+  sigaction(SIGXFSZ, &previous, nullptr);
 }
 
 }  // namespace

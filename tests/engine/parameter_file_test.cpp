@@ -630,7 +630,8 @@ TEST_F(ParameterFile, WriterReplacesTheFileOrSaysItCannot) {
   const struct {
     std::string path, why;
   } refused[] = {
-      {folder.File("no-such-folder/pic.qmz"), "No such file or directory"},
+      {folder.File("no-such-folder/pic.qmz"),
+       "cannot create a file in the folder " + folder.File("no-such-folder/") + ": No such file or directory"},
       {folder.path().string(), "not a regular file"},
       {"/dev/null", "not a regular file"},
   };

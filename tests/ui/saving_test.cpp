@@ -23,6 +23,7 @@
 #include "list_form.h"
 #include "number_format.h"
 #include "parameter_file.h"
+#include "saving_support.h"
 #include "spin_edit.h"
 #include "timer.h"
 #include "ui_test_support.h"
@@ -37,15 +38,6 @@ QAction* Item(const char* name) {
   if (!item) qFatal("no menu item %s", name);
   return item;
 }
-
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return QByteArray();
-  return file.readAll();
-}
-
-bool IsBmp(const QByteArray& bytes) { return bytes.startsWith("BM"); }
-bool IsJpeg(const QByteArray& bytes) { return bytes.startsWith("\xFF\xD8"); }
 
 // Whether the JPEG data holds the marker FF `code` (inside the entropy-coded data an FF is
 // always followed by 00 or a restart code, so only real markers match).
@@ -69,68 +61,6 @@ quint16 Le16(const QByteArray& b, int at) {
 qint32 Le32(const QByteArray& b, int at) {
   return static_cast<qint32>(Le16(b, at) | static_cast<quint32>(Le16(b, at + 2)) << 16);
 }
-
-// A picture of distinct colours. The alpha byte varies too: a save must drop it.
-uint32_t PatternPixel(int x, int y) {
-  const uint32_t alpha = (x % 3 == 0) ? 0x00u : 0x80u;
-  return alpha << 24 | ((x * 7) & 255u) << 16 | ((y * 5) & 255u) << 8 | ((x + 3 * y) & 255u);
-}
-
-void PaintPattern(Bitmap32& bitmap) {
-  for (int y = 0; y < bitmap.Height(); ++y)
-    for (int x = 0; x < bitmap.Width(); ++x) bitmap.SetPixel(x, y, PatternPixel(x, y));
-}
-
-// Every entry of a folder, hidden ones included (a temporary file left behind shows), with
-// what it holds: a file's bytes, or the kind of anything else (which is never opened).
-QMap<QString, QByteArray> FolderSnapshot(const QString& folder) {
-  QMap<QString, QByteArray> entries;
-  const QDir dir(folder);
-  for (const QFileInfo& entry :
-       dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
-    if (entry.isSymLink()) {
-      entries[entry.fileName()] = "link to " + entry.symLinkTarget().toUtf8();
-    } else if (entry.isFile()) {
-      entries[entry.fileName()] = ReadAll(entry.filePath());
-    } else {
-      entries[entry.fileName()] = entry.isDir() ? "folder" : "special";
-    }
-  }
-  return entries;
-}
-
-// Messages shown since the last clear, without their titles.
-QStringList MessageTexts() {
-  QStringList texts;
-  for (const QString& m : Messages()) texts.append(m.section('|', 1));
-  return texts;
-}
-
-// Answers every message box that opens while it lives with `answer`, by a click on that
-// button, and keeps the texts the boxes showed. `meanwhile` runs while each box is open,
-// before the answer, as a timer or command handled in the box's message loop would.
-class BoxAnswerer {
- public:
-  explicit BoxAnswerer(QMessageBox::StandardButton answer, std::function<void()> meanwhile = nullptr) {
-    poll_.setInterval(20);
-    QObject::connect(&poll_, &QTimer::timeout, [this, answer, meanwhile] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (!box || !box->isVisible()) return;
-      texts.append(box->text());
-      if (meanwhile) meanwhile();
-      if (QAbstractButton* button = box->button(answer)) {
-        QTest::mouseClick(button, Qt::LeftButton);
-      } else {
-        box->reject();
-      }
-    });
-    poll_.start();
-  }
-  QStringList texts;
-
- private:
-  QTimer poll_;
-};
 
 }  // namespace
 
@@ -544,7 +474,8 @@ class SavingTest : public QObject {
     const QString missing = dir_.path() + "/no/such/folder/pic.bmp";
     chosen_ = missing;
     f->SaveToFileClick();
-    QCOMPARE(MessageTexts(), QStringList{"Cannot save the picture " + missing + ": No such file or directory"});
+    QCOMPARE(MessageTexts(), QStringList{"Cannot save the picture " + missing + ": cannot create a file in the folder " +
+                                         dir_.path() + "/no/such/folder/: No such file or directory"});
     QCOMPARE(f->windowTitle(), QString("before"));
     QVERIFY(!QFile::exists(dir_.path() + "/no/such/folder/pic.qmz"));
   }
@@ -557,7 +488,8 @@ class SavingTest : public QObject {
     f->SaveToFileClick();
     QCOMPARE(MessageTexts(), (QStringList{"Unkown File extension: = .PNG",
                                           "Cannot write parameter file: " + dir_.path() +
-                                              "/missing/pic.qmz: No such file or directory"}));
+                                              "/missing/pic.qmz: cannot create a file in the folder " + dir_.path() +
+                                              "/missing/: No such file or directory"}));
     QCOMPARE(f->windowTitle(), QString("pic.png"));
   }
 
@@ -608,6 +540,43 @@ class SavingTest : public QObject {
       QCOMPARE(QByteArray::fromStdString(PendingBytes(reader)), QByteArray());
       ::close(reader);
     }
+  }
+
+  // A picture that cannot be saved (an empty one, or a name that is a named pipe or a link to
+  // nothing) is refused before anything is asked: the parameter file of another picture is
+  // there, yet no question comes, and nothing is written.
+  void WhatCannotBeSavedIsRefusedBeforeTheQuestion_data() {
+    QTest::addColumn<QString>("kind");  // "empty" picture, picture name a "pipe" or a "dangling" link
+    QTest::addColumn<QString>("why");
+    QTest::newRow("empty picture") << "empty" << "the picture is empty";
+    QTest::newRow("picture name is a pipe") << "pipe" << "not a regular file";
+    QTest::newRow("picture name is a link to nothing") << "dangling" << "the link points to no file";
+  }
+  void WhatCannotBeSavedIsRefusedBeforeTheQuestion() {
+    QFETCH(QString, kind);
+    QFETCH(QString, why);
+    auto* f = Recorder();
+    for (const char* existing : {"pic.bmp", "pic.qmz"}) {
+      QFile file(Path(existing));
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write("old");
+    }
+    const std::string picture = QFile::encodeName(Path("pic.jpg")).toStdString();
+    if (kind == "empty") f->ViewBitmap().SetSize(0, 0);
+    if (kind == "pipe") QVERIFY(MakeNamedPipe(picture));
+    if (kind == "dangling") QVERIFY(QFile::link("nowhere.jpg", Path("pic.jpg")));
+    f->SetCaption("before");
+    const QMap<QString, QByteArray> before = FolderSnapshot(dir_.path());
+    {
+      BoxAnswerer answerer(QMessageBox::Yes);
+      chosen_ = Path("pic.jpg");
+      QVERIFY(EndsWithoutWaitingOn(picture, [f] { QTest::mouseClick(f->SaveBtn, Qt::LeftButton); }));
+      QCOMPARE(answerer.texts, QStringList());
+    }
+    QCOMPARE(MessageTexts(), QStringList{"Cannot save the picture " + Path("pic.jpg") + ": " + why});
+    QCOMPARE(FolderSnapshot(dir_.path()), before);
+    QCOMPARE(f->windowTitle(), QString("before"));
+    f->RebuildBitmap();
   }
 
   // A save that fails part way (a full disk, here a file-size limit) or cannot start (an empty
