@@ -1,16 +1,20 @@
 // A full disk without root or mounts: while a FileSizeLimit lives, no file this process writes
 // can grow beyond the given size. A write past it fails with EFBIG ("File too large"), as a
-// write to a full disk fails with ENOSPC; the signal that would end the process is ignored.
+// write to a full disk fails with ENOSPC; the signal that would end the process is caught as
+// the program catches it.
 #pragma once
 
 #include <sys/resource.h>
 
 #include <csignal>
 
+#include "file_size_signal.h"
+
 class FileSizeLimit {
  public:
   explicit FileSizeLimit(rlim_t bytes) {
-    previousSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+    sigaction(SIGXFSZ, nullptr, &previousSignal_);
+    CatchFileSizeSignal();
     ::getrlimit(RLIMIT_FSIZE, &previous_);
     rlimit limit = previous_;
     limit.rlim_cur = bytes;
@@ -18,7 +22,7 @@ class FileSizeLimit {
   }
   ~FileSizeLimit() {
     ::setrlimit(RLIMIT_FSIZE, &previous_);
-    std::signal(SIGXFSZ, previousSignal_);
+    sigaction(SIGXFSZ, &previousSignal_, nullptr);
   }
   FileSizeLimit(const FileSizeLimit&) = delete;
   FileSizeLimit& operator=(const FileSizeLimit&) = delete;
@@ -28,6 +32,6 @@ class FileSizeLimit {
 
  private:
   rlimit previous_{};
-  void (*previousSignal_)(int) = SIG_DFL;
+  struct sigaction previousSignal_ {};
   bool active_ = false;
 };

@@ -7,7 +7,6 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <csignal>
@@ -331,10 +330,10 @@ TEST(FileSizeSignal, IsCaughtSoThatStartedProgramsHaveItsDefault) {
   // What a started program's status says of SIGXFSZ (signal 25: bit 24 of the masks).
   ScratchFolder folder;
   const std::string status = folder.File("status");
+  const std::string command = "grep -E '^Sig(Ign|Cgt):' /proc/$$/status > '" + status + "'";
   const pid_t child = ::fork();
   if (child == 0) {
-    ::execl("/bin/sh", "sh", "-c", ("grep -E '^Sig(Ign|Cgt):' /proc/$$/status > '" + status + "'").c_str(),
-            static_cast<char*>(nullptr));
+    ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
   ASSERT_GT(child, 0);
@@ -350,14 +349,13 @@ TEST(FileSizeSignal, IsCaughtSoThatStartedProgramsHaveItsDefault) {
   EXPECT_EQ(masks["SigCgt:"] & bit, 0u);
 
   // A write past the limit fails as a full disk does, and this process lives on.
-  rlimit limit{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
-  const rlimit before = limit;
-  limit.rlim_cur = 100;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
   std::string why;
-  const bool replaced = ReplaceFileWhole(folder.File("pic.bmp"), std::string(1000, 'p'), &why);
-  ::setrlimit(RLIMIT_FSIZE, &before);
+  bool replaced = true;
+  {
+    FileSizeLimit full(100);
+    ASSERT_TRUE(full.Active());
+    replaced = ReplaceFileWhole(folder.File("pic.bmp"), std::string(1000, 'p'), &why);
+  }
   EXPECT_FALSE(replaced);
   EXPECT_EQ(why, "File too large");
   sigaction(SIGXFSZ, &previous, nullptr);
