@@ -11,6 +11,7 @@
 #include "compute_point.h"
 #include "engine_globals.h"
 #include "engine_unit_state.h"
+#include "event_pacer.h"
 #include "fp_faults.h"
 
 int32_t DrawX = 0;
@@ -296,20 +297,34 @@ void DrawFractal() {
   double remaining = total;
   RearmColouringMessages();
 
+  // Events are let through after every 8th row and, between pixels, whenever about 50 ms
+  // have passed since they last were. What follows is the same for both: a stop or a
+  // nested drawing is seen by the tests of the loops. A point where events were just let
+  // through after the row's last pixel is the row's point as well.
+  EventPacer pacer;
   bool faulted = false;
   while (s.DrawIdle == 0 && DrawPass < 4) {
     DrawY = 0;
     while (s.DrawIdle == 0 && DrawY < v.PicHeight) {
       DrawX = DrawPass;
+      bool justLetThrough = false;
       while (s.DrawIdle == 0 && DrawX < v.PicWidth) {
         if (!DrawPixel(s, remaining, total)) {
           faulted = true;
           break;
         }
         DrawX += 4;
+        justLetThrough = pacer.PixelDone(v.MaxIterations);
+        if (justLetThrough) {
+          Window->ProcessMessages();
+          pacer.Restart();
+        }
       }
       if (faulted) break;
-      if ((DrawY & 7) == 7) Window->ProcessMessages();
+      if ((DrawY & 7) == 7 && !justLetThrough) {
+        Window->ProcessMessages();
+        pacer.Restart();
+      }
       if (s.Busy == 0) break;
       ++DrawY;
     }

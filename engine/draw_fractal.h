@@ -2,8 +2,9 @@
 //
 // DrawFractal draws the whole picture of the current state in four passes; pass p computes
 // the columns p, p + 4, p + 8, ... of every row and paints each computed pixel as a block of
-// (4 - p) x (4 - p) cells. After every 8th row it lets the window handle its messages, so a
-// command (a stop, another drawing, a recolouring) can run inside a drawing.
+// (4 - p) x (4 - p) cells. After every 8th row, and between pixels whenever about 50 ms have
+// passed since the last time, it lets the window handle its messages, so a command (a stop,
+// another drawing, a recolouring) can run inside a drawing.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,11 @@
 // The four progressive passes, stops, drawings and recolourings nested in a drawing, the
 // stored-result limit and floating-point faults in the per-pixel work.
+#include <algorithm>
 #include <cfenv>
+#include <chrono>
+#include <thread>
+
+#include "event_pacer.h"
 
 #include "draw_support.h"
 #include "recolor.h"
@@ -227,6 +232,129 @@ TEST_F(PassTest, NestedRecolouringOfALargePictureIsANestedDrawing) {
   DrawFractal();
   EXPECT_EQ(Calls.size(), 8u * 257u + 1025u * 16u);
   EXPECT_EQ(window.state.DrawIdle, -1);
+}
+
+// Slow pixels: between two pixels the drawing lets messages through once about 50 ms have
+// passed, not only after every 8th row. A pixel that sleeps longer than that is followed by
+// such a point within the next reading of the clock; what a command does there acts as it
+// does after a row.
+class SlowPixelTest : public PassTest {
+ protected:
+  // The iteration limit at which the clock is read after every second pixel.
+  static constexpr int32_t Iterations = EventPacer::WorkBetweenReadings / 2 - EventPacer::PixelWork;
+  static_assert(Iterations > 0 && Iterations <= MaxIterationLimit);
+  static constexpr size_t PixelsPerReading = 2;
+  static constexpr int RowPixels = 8;  // pass 0 of a 30-pixel row: columns 0, 4, ..., 28
+
+  struct Point { size_t pixels; int pass, row, column; };
+  std::vector<Point> points;  // every message processing: pixels computed so far, and where
+
+  void SetUp() override {
+    PassTest::SetUp();
+    v.MaxIterations = Iterations;
+    full = CompleteDrawing();
+  }
+  // Pixels numbered from 1 in `slow` sleep 60 ms in the formula; `action` runs inside the
+  // first message processing at or after the first slow pixel.
+  void Draw(std::vector<size_t> slow, std::function<void(HeadlessWindow&)> action = nullptr) {
+    draw_test::DuringFormula = [slow](TFormulaVars&) {
+      for (size_t k : slow)
+        if (Calls.size() == k) std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    };
+    const size_t first = slow.front();
+    window.onProcessMessages = [this, first, action, done = false](HeadlessWindow& win) mutable {
+      points.push_back({Calls.size(), DrawPass, DrawY, DrawX});
+      if (done || Calls.size() < first) return;
+      done = true;
+      if (action) action(win);
+    };
+    DrawFractal();
+    window.onProcessMessages = nullptr;
+    draw_test::DuringFormula = nullptr;
+  }
+  // The first message processing at or after pixel `k`.
+  const Point* FirstFrom(size_t k) const {
+    for (const Point& p : points)
+      if (p.pixels >= k) return &p;
+    return nullptr;
+  }
+};
+
+TEST_F(SlowPixelTest, MessagesGoThroughInTheMiddleOfARowAndCommandsActAsAfterARow) {
+  constexpr size_t slowPixel = 3;  // (8, 0): row 0 has no point of its own
+  struct Case {
+    const char* name;
+    std::function<void(HeadlessWindow&)> action;
+    bool drawingGoesOn;
+    size_t innerPixels;  // computed by a nested drawing
+    int repaints;        // the end steps of each drawing, and a recolouring, repaint
+  };
+  const Case cases[] = {
+      {"nothing to do", nullptr, true, 0, 1},
+      {"menu stop", [](HeadlessWindow& w) { w.state.DrawIdle = -1; }, false, 0, 1},
+      {"stop button", [](HeadlessWindow& w) { w.state.DrawIdle = -1; w.state.Busy = 0; }, false, 0, 1},
+      {"nested drawing", [](HeadlessWindow&) { DrawFractal(); }, false, 30 * 24, 2},
+      {"nested recolouring", [](HeadlessWindow&) { Recolor(); }, true, 0, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    window.RebuildBitmap();
+    Calls.clear();
+    points.clear();
+    window.repaints = 0;
+    Draw({slowPixel}, c.action);
+
+    const Point* p = FirstFrom(slowPixel);
+    ASSERT_NE(p, nullptr);
+    EXPECT_LT(p->pixels, slowPixel + PixelsPerReading);
+    EXPECT_EQ(p->pass, 0);
+    EXPECT_EQ(p->row, 0);
+    EXPECT_EQ(p->column, static_cast<int>(p->pixels) * 4);  // the next pixel's column
+    if (c.drawingGoesOn) {
+      EXPECT_EQ(Calls.size(), static_cast<size_t>(w * h));
+      EXPECT_EQ(Pixels(window.bitmap), full);
+    } else {
+      // Nothing more computed, no more messages processed by this drawing, its end steps run.
+      EXPECT_EQ(Calls.size(), p->pixels + c.innerPixels);
+      EXPECT_EQ(points.back().pixels, p->pixels + c.innerPixels);
+      EXPECT_EQ(std::count_if(points.begin(), points.end(),
+                              [&](const Point& q) { return q.pixels == points.back().pixels; }),
+                1);
+      if (c.innerPixels) {
+        EXPECT_EQ(Pixels(window.bitmap), full);
+      } else {
+        EXPECT_EQ(window.bitmap.Pixel(4, 3), Full(4, 0));  // the block of (4, 0)
+        EXPECT_EQ(window.bitmap.Pixel(4, 4), Background);  // row 4 not reached
+      }
+    }
+    EXPECT_EQ(window.repaints, c.repaints);
+    EXPECT_EQ(window.state.DrawIdle, -1);
+    EXPECT_EQ(window.state.Busy, 0);
+    EXPECT_EQ(window.state.PercentLeft, 0);
+    EXPECT_EQ(window.status, "Ready...");
+    EXPECT_FALSE(window.abortEnabled);
+    EXPECT_FALSE(window.progressTimer);
+  }
+}
+
+// Every pixel of row 7 is slow, so the clock finds events due after its last pixel as well:
+// that point is the row's own point, and events go through there once.
+TEST_F(SlowPixelTest, TheLastPixelOfAnEighthRowLetsMessagesThroughOnce) {
+  std::vector<size_t> row7;
+  for (size_t k = 7 * RowPixels + 1; k <= 8 * RowPixels; ++k) row7.push_back(k);
+  Draw(row7);
+  EXPECT_EQ(Calls.size(), static_cast<size_t>(w * h));
+  EXPECT_EQ(Pixels(window.bitmap), full);
+
+  size_t atRowEnd = 0;
+  for (const Point& p : points) atRowEnd += p.pixels == 8 * RowPixels;
+  EXPECT_EQ(atRowEnd, 1u);
+  for (size_t i = 1; i < points.size(); ++i)
+    EXPECT_NE(points[i].pixels, points[i - 1].pixels) << "twice after pixel " << points[i].pixels;
+  // The slow row's points: pixels 58, 60, 62 and 64.
+  size_t inRow7 = 0;
+  for (const Point& p : points) inRow7 += p.pass == 0 && p.row == 7;
+  EXPECT_EQ(inRow7, RowPixels / PixelsPerReading);
 }
 
 TEST_F(DrawTest, ResultsAreStoredUpTo1024x768) {

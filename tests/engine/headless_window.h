@@ -53,9 +53,10 @@ class HeadlessWindow : public WindowLink {
 
   // Runs `action` once, inside the message processing after row `row` of pass `pass` of a
   // drawing (rows 7, 15, 23, ... process messages): a stop, a nested drawing, a recolouring.
+  // Messages processed in the middle of that row (a slow machine) are passed over.
   void AtRow(int pass, int row, std::function<void(HeadlessWindow&)> action) {
     onProcessMessages = [pass, row, action, done = false](HeadlessWindow& w) mutable {
-      if (done || DrawPass != pass || DrawY != row) return;
+      if (done || DrawPass != pass || DrawY != row || DrawX < w.state.FormulaVars.PicWidth) return;
       done = true;
       action(w);
     };

@@ -573,6 +573,42 @@ class CommandsTest : public QObject {
     f->State.FormulaVars.MaxIterations = 32;
   }
 
+  // A slow formula at the highest iteration limit takes seconds for the first eight rows of
+  // its start view (about 3 ms a pixel here). The stop button, clicked from a timer that is
+  // due as soon as the drawing lets events through, ends it within its first rows.
+  void StopEndsASlowPictureLongBeforeItsEighthRow_data() {
+    QTest::addColumn<int>("formula");
+    QTest::newRow("formula 22") << 22;
+    QTest::newRow("formula 29") << 29;
+  }
+  void StopEndsASlowPictureLongBeforeItsEighthRow() {
+    QFETCH(int, formula);
+    auto* f = Recorder();
+    f->SizeClick(800, 600);
+    TFormulaVars& v = f->State.FormulaVars;
+    v.FormulaIndex = formula;  // a new formula: the drawing starts on a cleared bitmap
+    v.MaxIterations = MaxIterationLimit;
+    bool enabledWhileDrawing = false;
+    int rowAtClick = -1;
+    QTimer::singleShot(0, f, [&] {
+      enabledWhileDrawing = f->AbortButton->isEnabled();
+      rowAtClick = DrawY;
+      QTest::mouseClick(f->AbortButton, Qt::LeftButton);
+    });
+    Item("Draw1")->trigger();
+    QVERIFY(enabledWhileDrawing);
+    QCOMPARE(rowAtClick, DrawY);
+    QVERIFY2(DrawY < 7, qPrintable(QString("the drawing went on to row %1").arg(DrawY)));
+    QCOMPARE(DrawPass, 1);  // pass 0 was left
+    // Row 10 is below every block of the rows drawn: still the cleared bitmap.
+    const Bitmap32& b = f->ViewBitmap();
+    for (int x = 0; x < 800; ++x) QCOMPARE(b.Pixel(x, 10), f->State.BackgroundColor);
+    QCOMPARE(f->State.DrawIdle, -1);
+    QCOMPARE(f->State.Busy, 0);
+    QCOMPARE(f->StatusText(), QString("Ready..."));
+    QVERIFY(!f->AbortButton->isEnabled());
+  }
+
   void AFaultInACommandEndsItWithAMessageAndTheProgramGoesOn() {
     auto* f = Recorder();
     f->RunCommand([] { throw std::runtime_error("something broke"); });
