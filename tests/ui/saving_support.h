@@ -21,6 +21,15 @@ inline QByteArray ReadAll(const QString& path) {
   return file.readAll();
 }
 
+// Writes each file of `names` into `folder`, holding "old"; false when one cannot be written.
+inline bool WriteOldFiles(const QString& folder, const QStringList& names) {
+  for (const QString& name : names) {
+    QFile file(folder + "/" + name);
+    if (!file.open(QIODevice::WriteOnly) || file.write("old") != 3) return false;
+  }
+  return true;
+}
+
 inline bool IsBmp(const QByteArray& bytes) { return bytes.startsWith("BM"); }
 inline bool IsJpeg(const QByteArray& bytes) { return bytes.startsWith("\xFF\xD8"); }
 

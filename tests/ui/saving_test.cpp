@@ -277,11 +277,7 @@ class SavingTest : public QObject {
     QFETCH(bool, kept);
     QFETCH(QStringList, shownFirst);
     auto* f = Recorder();
-    for (const QString& existing : present) {
-      QFile file(Path(existing));
-      QVERIFY(file.open(QIODevice::WriteOnly));
-      file.write("old");
-    }
+    QVERIFY(WriteOldFiles(dir_->path(), present));
     f->SetCaption("before");
     // While the question is open: what was shown before it, and whether anything was written.
     QStringList shownBeforeQuestion;
@@ -321,11 +317,7 @@ class SavingTest : public QObject {
   // limit) cannot split the pair: the picture and its parameter file describe one state.
   void ThePictureAndItsParameterFileDescribeOneState() {
     auto* f = Recorder();
-    for (const char* existing : {"pic.jpg", "pic.qmz"}) {
-      QFile file(Path(existing));
-      QVERIFY(file.open(QIODevice::WriteOnly));
-      file.write("old");
-    }
+    QVERIFY(WriteOldFiles(dir_->path(), {"pic.jpg", "pic.qmz"}));
     const int32_t limit = f->State.FormulaVars.MaxIterations;
     const QByteArray paramsBefore = QByteArray::fromStdString(FormatParameterFile(f->State, DecimalSeparator()));
     const Bitmap32 bitmapBefore = f->ViewBitmap();
@@ -366,11 +358,11 @@ class SavingTest : public QObject {
     QTest::newRow("pic.jpg beside pic.bmp")
         << QStringList{"pic.jpg", "pic.bmp", "pic.qmz"} << "pic.jpg" << "pic.qmz already exists. Replace it?"
         << QStringList() << "pic.qmz" << true;
-    QTest::newRow("the parameter file's own name") << QStringList{"z17.qmz"} << "z17.qmz" << "" << QStringList{
-        "Unkown File extension: = .QMZ"} << "z17.qmz" << false;
-    QTest::newRow("the parameter file's own name beside z17.jpg") << QStringList{"z17.jpg", "z17.qmz"} << "z17.qmz"
-                                                                   << "" << QStringList{"Unkown File extension: = .QMZ"}
-                                                                   << "z17.qmz" << false;
+    const QStringList qmzExtension{"Unkown File extension: = .QMZ"};
+    QTest::newRow("the parameter file's own name") << QStringList{"z17.qmz"} << "z17.qmz" << "" << qmzExtension
+                                                   << "z17.qmz" << false;
+    QTest::newRow("the parameter file's own name beside z17.jpg")
+        << QStringList{"z17.jpg", "z17.qmz"} << "z17.qmz" << "" << qmzExtension << "z17.qmz" << false;
   }
   void ConfirmingTheReplacementInTheDialogAsksNoMore() {
     QFETCH(QStringList, present);
@@ -380,11 +372,7 @@ class SavingTest : public QObject {
     QFETCH(QString, paramName);
     QFETCH(bool, kept);
     auto* f = Recorder();
-    for (const QString& existing : present) {
-      QFile file(Path(existing));
-      QVERIFY(file.open(QIODevice::WriteOnly));
-      file.write("old");
-    }
+    QVERIFY(WriteOldFiles(dir_->path(), present));
     f->SetCaption("before");
     const QMap<QString, QByteArray> before = FolderSnapshot(dir_->path());
     const auto hook = f->SavePictureDialog1;
@@ -407,8 +395,9 @@ class SavingTest : public QObject {
       }
     });
     {
-      // Yes to the dialog's question, No to any later one.
-      BoxAnswerer answerer([&question](const QString& text) { return text == question ? QMessageBox::No : QMessageBox::Yes; });
+      // Yes to the dialog's question, No to the row's question.
+      BoxAnswerer answerer(
+          [&question](const QString& text) { return text == question ? QMessageBox::No : QMessageBox::Yes; });
       QTest::mouseClick(f->SaveBtn, Qt::LeftButton);
       f->SavePictureDialog1 = hook;
       QVERIFY(saveDialog.Answered());
@@ -628,11 +617,7 @@ class SavingTest : public QObject {
     QFETCH(QString, kind);
     QFETCH(QString, why);
     auto* f = Recorder();
-    for (const char* existing : {"pic.bmp", "pic.qmz"}) {
-      QFile file(Path(existing));
-      QVERIFY(file.open(QIODevice::WriteOnly));
-      file.write("old");
-    }
+    QVERIFY(WriteOldFiles(dir_->path(), {"pic.bmp", "pic.qmz"}));
     const std::string picture = QFile::encodeName(Path("pic.jpg")).toStdString();
     if (kind == "empty") f->ViewBitmap().SetSize(0, 0);
     if (kind == "pipe") QVERIFY(MakeNamedPipe(picture));
