@@ -2,6 +2,7 @@
 // (chosen by the name's extension) with a parameter file beside it, and choosing a parameter
 // file for the start timer to load.
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -46,6 +47,18 @@ QString ExtensionTest(const QString& namePart) {
 QString ParameterFileName(const QString& namePart) {
   const QString base = namePart.size() >= 3 ? namePart.left(namePart.size() - 3) : namePart;
   return base + "qmz";
+}
+
+// Whether a file in `folder` other than the picture `namePart` and the parameter file itself
+// has the parameter file `paramName` by the same rule (pic.bmp or pic.png for pic.qmz when
+// pic.jpg is saved): then that parameter file may be the other picture's.
+bool AnotherFileHasTheParameterFile(const QString& folder, const QString& namePart, const QString& paramName) {
+  const QStringList names =
+      QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+  for (const QString& name : names) {
+    if (name != namePart && name != paramName && ParameterFileName(name) == paramName) return true;
+  }
+  return false;
 }
 
 // The picture at 24 bits per pixel: red, green and blue of each pixel of the view bitmap,
@@ -127,18 +140,18 @@ void TMainForm::SaveToFileClick() {
   const QString paramName = ParameterFileName(namePart);
   const QString paramPath = folder + "/" + paramName;
 
-  // What cannot be saved is said before anything is written or asked: an empty picture, and
-  // a name that belongs to something other than a regular file (a named pipe, a device, a
-  // folder, a link to nothing), looked at without opening it. Whether a file may be written
-  // shows when it is written: a read-only parameter file of another picture is still asked
-  // about, and No saves the picture all the same.
-  if (writesPicture) {
-    const QString problem = ViewBitmap().Empty() ? QString("the picture is empty")
-                                                 : QString::fromStdString(FileKindProblem(LocalPath(path)));
-    if (!problem.isEmpty()) {
-      ShowMessage(CannotSavePicture(path, problem).toStdString());
-      return;
-    }
+  // What cannot be saved is said before anything is written or asked, whatever the extension:
+  // an empty picture (when one is to be written), and a name that belongs to something other
+  // than a regular file (a named pipe, a device, a folder, a link to nothing), looked at
+  // without opening it. Whether a file may be written shows when it is written: a read-only
+  // parameter file of another picture is still asked about, and No saves the picture all the
+  // same.
+  const QString problem = writesPicture && ViewBitmap().Empty()
+                              ? QString("the picture is empty")
+                              : QString::fromStdString(FileKindProblem(LocalPath(path)));
+  if (!problem.isEmpty()) {
+    ShowMessage(CannotSavePicture(path, problem).toStdString());
+    return;
   }
   if (const std::string problem = FileKindProblem(LocalPath(paramPath)); !problem.empty()) {
     ShowMessage(ParameterFileWriteError(paramPath.toStdString(), problem));
@@ -162,13 +175,17 @@ void TMainForm::SaveToFileClick() {
   const std::string parameters = ParameterFileText(State);
   if (!writesPicture) ShowMessage((UnknownExtensionText + test).toStdString());
 
-  // The parameter file beside the picture, also when no picture is written. A file of the
-  // chosen name is one the user has just agreed to replace (the save dialog asks), and the
-  // parameter file of that picture goes with it; any other one (pic.qmz of pic.bmp when
-  // pic.jpg is saved, or that of a picture that is not written) is replaced only when the
-  // user says so. The question comes before anything is written.
-  const bool replacesChosenPicture = writesPicture && file.exists();
-  const bool writesParameters = replacesChosenPicture || !QFileInfo::exists(paramPath) ||
+  // The parameter file beside the picture, also when no picture is written. The user has
+  // agreed in the save dialog to replace a file of the chosen name, and so its parameter file
+  // when the chosen name is that file itself, or when it is a picture that is written and no
+  // other file in the folder has the same parameter file (pic.jpg alone with pic.qmz). Any
+  // other existing one (pic.qmz of pic.bmp when pic.jpg is saved, or that of a picture that is
+  // not written) is replaced only when the user says so. The question comes before anything
+  // is written.
+  const bool chosenIsParameterFile = namePart == paramName;
+  const bool replacesOwnParameterFile =
+      writesPicture && file.exists() && !AnotherFileHasTheParameterFile(folder, namePart, paramName);
+  const bool writesParameters = chosenIsParameterFile || replacesOwnParameterFile || !QFileInfo::exists(paramPath) ||
                                 AskYesNo(this, paramName + " already exists. Replace it?");
 
   // Each file is replaced only by a new one written whole, so a failure (a full disk) keeps

@@ -176,10 +176,14 @@ TEST(ReplaceFileWhole, TheTemporaryNameOfALongNameCutsNoCharacter) {
     const char* name;
     std::string picture;
   } cases[] = {
-      // Byte 200 is the second byte of a character in each.
-      {"two-byte characters", "a" + Repeated("\u00e9", 120) + ".bmp"},
-      {"three-byte characters", "a" + Repeated("\u6c34", 80) + ".jpg"},
-      {"four-byte characters", "abc" + Repeated("\U0001F300", 60) + ".qmz"},
+      // Byte 200 is the second, third or fourth byte of a character: the cut steps back over
+      // each continuation byte.
+      {"second of two bytes", "a" + Repeated("\u00e9", 120) + ".bmp"},
+      {"second of three bytes", "a" + Repeated("\u6c34", 80) + ".jpg"},
+      {"third of three bytes", "abc" + Repeated("\u6c34", 80) + ".jpg"},
+      {"second of four bytes", "abc" + Repeated("\U0001F300", 60) + ".qmz"},
+      {"third of four bytes", "ab" + Repeated("\U0001F300", 60) + ".qmz"},
+      {"fourth of four bytes", "a" + Repeated("\U0001F300", 60) + ".qmz"},
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(IsUtf8(c.picture)) << c.name;

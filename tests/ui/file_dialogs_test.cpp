@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <functional>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,20 +47,22 @@ QStringList Listed(const QFileSystemModel* model, const QString& folder) {
 class FileDialogsTest : public QObject {
   Q_OBJECT
 
-  QTemporaryDir dir_;
+  // Made when the tests run: listing the test functions ends the program without destroying
+  // this object, so a folder made with it would be left behind.
+  std::optional<QTemporaryDir> dir_;
   QString fifo_;
 
  private slots:
   void initTestCase() {
-    QVERIFY(dir_.isValid());
+    QVERIFY(dir_.emplace().isValid());
     // Files whose names do not tell their type (none, or an unknown extension), ones that do,
     // and a FIFO, whose opening for reading blocks until something writes to it.
     for (const char* name : {"kmsg", "notes.xyzq", "view.qmz", "pic.jpg", "pic.bmp"}) {
-      QFile file(dir_.filePath(name));
+      QFile file(dir_->filePath(name));
       QVERIFY(file.open(QIODevice::WriteOnly));
       file.write("\x89PNG\r\n\x1a\n not really a picture");
     }
-    fifo_ = dir_.filePath("pipe");
+    fifo_ = dir_->filePath("pipe");
     QCOMPARE(::mkfifo(QFile::encodeName(fifo_).constData(), 0600), 0);
   }
   void init() { QVERIFY(CreateSettledWindows()); }
@@ -83,10 +86,10 @@ class FileDialogsTest : public QObject {
     QFETCH(std::function<void()>, run);
     QFETCH(QStringList, listed);
     QVERIFY(!MainForm->SavePictureDialog1 && !MainForm->OpenDialog1);  // the real dialogs
-    OpenedFiles watch(QFile::encodeName(dir_.path()).toStdString(), IN_OPEN | IN_ACCESS);
+    OpenedFiles watch(QFile::encodeName(dir_->path()).toStdString(), IN_OPEN | IN_ACCESS);
     QVERIFY(watch.Watching());
 
-    const QString folder = dir_.path();
+    const QString folder = dir_->path();
     bool loaded = false;
     bool offered = false;
     bool rested = false;

@@ -12,6 +12,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <functional>
+#include <optional>
 
 #include "form_bitmap_layer.h"
 #include "form_magn.h"
@@ -35,10 +36,12 @@ class PaintCounter : public QObject {
 class LayerDialogsTest : public QObject {
   Q_OBJECT
 
-  QTemporaryDir dir;
+  // Made when the tests run: listing the test functions ends the program without destroying
+  // this object, so a folder made with it would be left behind.
+  std::optional<QTemporaryDir> dir;
 
   QString Picture(const QString& name, const QImage& image) {
-    const QString path = dir.filePath(name);
+    const QString path = dir->filePath(name);
     if (!image.save(path)) qFatal("cannot write %s", qPrintable(path));
     return path;
   }
@@ -47,7 +50,7 @@ class LayerDialogsTest : public QObject {
   }
 
  private slots:
-  void initTestCase() { QVERIFY(dir.isValid()); }
+  void initTestCase() { QVERIFY(dir.emplace().isValid()); }
   void init() { QVERIFY(CreateSettledWindows()); }
   void cleanup() {
     SetOpenPictureDialogStub(nullptr);
@@ -93,7 +96,7 @@ class LayerDialogsTest : public QObject {
     QVERIFY(Messages().isEmpty());
 
     // A file that cannot be read: the error box, and each view keeps its picture.
-    QFile junk(dir.filePath("junk.bmp"));
+    QFile junk(dir->filePath("junk.bmp"));
     QVERIFY(junk.open(QIODevice::WriteOnly));
     junk.write("BM but nothing else");
     junk.close();

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <cmath>
+#include <optional>
 
 #include "form_bitmap_layer.h"
 #include "new_image_form.h"
@@ -84,23 +85,25 @@ bool TriggerAnswering(const char* name, const std::function<void()>& act) {
 class LayersTest : public QObject {
   Q_OBJECT
 
-  QTemporaryDir dir;
+  // Made when the tests run: listing the test functions ends the program without destroying
+  // this object, so a folder made with it would be left behind.
+  std::optional<QTemporaryDir> dir;
   TMainForm* f = nullptr;
 
   QString Picture(const QString& name, const QImage& image) {
-    const QString path = dir.filePath(name);
+    const QString path = dir->filePath(name);
     if (!image.save(path)) qFatal("cannot write %s", qPrintable(path));
     return path;
   }
   QString Junk() {
-    QFile junk(dir.filePath("junk.jpg"));
+    QFile junk(dir->filePath("junk.jpg"));
     junk.open(QIODevice::WriteOnly);
     junk.write("no picture here");
     return junk.fileName();
   }
 
  private slots:
-  void initTestCase() { QVERIFY(dir.isValid()); }
+  void initTestCase() { QVERIFY(dir.emplace().isValid()); }
 
   void init() {
     QVERIFY(CreateSettledWindows());

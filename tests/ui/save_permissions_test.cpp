@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "binding.h"
@@ -22,10 +23,12 @@
 class SavePermissionsTest : public QObject {
   Q_OBJECT
 
-  QTemporaryDir dir_;
+  // Made when the tests run: listing the test functions ends the program without destroying
+  // this object, so a folder made with it would be left behind.
+  std::optional<QTemporaryDir> dir_;
   QString chosen_;  // what the save dialog chooses
 
-  QString Path(const QString& name) const { return dir_.path() + "/" + name; }
+  QString Path(const QString& name) const { return dir_->path() + "/" + name; }
   std::string LocalPath(const QString& name) const { return QFile::encodeName(Path(name)).toStdString(); }
 
   mode_t ModeOf(const QString& name) const {
@@ -35,7 +38,7 @@ class SavePermissionsTest : public QObject {
 
  private slots:
   void initTestCase() {
-    QVERIFY(dir_.isValid());
+    QVERIFY(dir_.emplace().isValid());
     QVERIFY(::geteuid() != 0);
     // The permissions hold for this user: a read-only file may not be written.
     QFile probe(Path("probe"));
@@ -53,9 +56,9 @@ class SavePermissionsTest : public QObject {
     PaintPattern(MainForm->ViewBitmap());
   }
   void cleanup() {
-    ::chmod(QFile::encodeName(dir_.path()).constData(), 0700);
-    QDir(dir_.path()).removeRecursively();
-    QDir().mkpath(dir_.path());
+    ::chmod(QFile::encodeName(dir_->path()).constData(), 0700);
+    QDir(dir_->path()).removeRecursively();
+    QDir().mkpath(dir_->path());
     DestroyAppWindows();
   }
 
@@ -110,9 +113,9 @@ class SavePermissionsTest : public QObject {
       file.write("old " + existing.toUtf8());
     }
     for (const QString& locked : readOnly) QVERIFY(::chmod(LocalPath(locked).c_str(), 0444) == 0);
-    if (folderReadOnly) QVERIFY(::chmod(QFile::encodeName(dir_.path()).constData(), 0555) == 0);
+    if (folderReadOnly) QVERIFY(::chmod(QFile::encodeName(dir_->path()).constData(), 0555) == 0);
     f->SetCaption("before");
-    const QMap<QString, QByteArray> before = FolderSnapshot(dir_.path());
+    const QMap<QString, QByteArray> before = FolderSnapshot(dir_->path());
     QMap<QString, mode_t> modes;
     for (const QString& existing : present) modes[existing] = ModeOf(existing);
 
@@ -122,9 +125,9 @@ class SavePermissionsTest : public QObject {
       QTest::mouseClick(f->SaveBtn, Qt::LeftButton);
       QCOMPARE(answerer.texts, question.isEmpty() ? QStringList() : QStringList{question});
     }
-    QCOMPARE(MessageTexts(), messages.replaceInStrings("%D", dir_.path()));
+    QCOMPARE(MessageTexts(), messages.replaceInStrings("%D", dir_->path()));
 
-    QMap<QString, QByteArray> after = FolderSnapshot(dir_.path());
+    QMap<QString, QByteArray> after = FolderSnapshot(dir_->path());
     for (const QString& file : written) {
       const QByteArray bytes = after.take(file);
       if (file.endsWith(".jpg")) QVERIFY2(IsJpeg(bytes), qPrintable(file));

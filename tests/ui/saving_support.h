@@ -21,6 +21,15 @@ inline QByteArray ReadAll(const QString& path) {
   return file.readAll();
 }
 
+// Writes each file of `names` into `folder`, holding "old"; false when one cannot be written.
+inline bool WriteOldFiles(const QString& folder, const QStringList& names) {
+  for (const QString& name : names) {
+    QFile file(folder + "/" + name);
+    if (!file.open(QIODevice::WriteOnly) || file.write("old") != 3) return false;
+  }
+  return true;
+}
+
 inline bool IsBmp(const QByteArray& bytes) { return bytes.startsWith("BM"); }
 inline bool IsJpeg(const QByteArray& bytes) { return bytes.startsWith("\xFF\xD8"); }
 
@@ -60,19 +69,25 @@ inline QStringList MessageTexts() {
   return texts;
 }
 
-// Answers every message box that opens while it lives with `answer`, by a click on that
-// button, and keeps the texts the boxes showed. `meanwhile` runs while each box is open,
-// before the answer, as a timer or command handled in the box's message loop would.
+// Answers every message box that opens while it lives with `answer` (or with what `choose`
+// gives for the box's text), by a click on that button, and keeps the texts the boxes showed.
+// `meanwhile` runs while each box is open, before the answer, as a timer or command handled in
+// the box's message loop would.
 class BoxAnswerer {
  public:
-  explicit BoxAnswerer(QMessageBox::StandardButton answer, std::function<void()> meanwhile = nullptr) {
+  using Chooser = std::function<QMessageBox::StandardButton(const QString& text)>;
+
+  explicit BoxAnswerer(QMessageBox::StandardButton answer, std::function<void()> meanwhile = nullptr)
+      : BoxAnswerer(Chooser([answer](const QString&) { return answer; }), std::move(meanwhile)) {}
+
+  explicit BoxAnswerer(Chooser choose, std::function<void()> meanwhile = nullptr) {
     poll_.setInterval(20);
-    QObject::connect(&poll_, &QTimer::timeout, [this, answer, meanwhile] {
+    QObject::connect(&poll_, &QTimer::timeout, [this, choose, meanwhile] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       if (!box || !box->isVisible()) return;
       texts.append(box->text());
       if (meanwhile) meanwhile();
-      if (QAbstractButton* button = box->button(answer)) {
+      if (QAbstractButton* button = box->button(choose(box->text()))) {
         QTest::mouseClick(button, Qt::LeftButton);
       } else {
         box->reject();

@@ -67,12 +67,14 @@ qint32 Le32(const QByteArray& b, int at) {
 class SavingTest : public QObject {
   Q_OBJECT
 
-  QTemporaryDir dir_;
+  // Made when the tests run: listing the test functions ends the program without destroying
+  // this object, so a folder made with it would be left behind.
+  std::optional<QTemporaryDir> dir_;
   QString chosen_;               // what the save dialog "chooses"; empty = cancelled
   QStringList proposed_;         // names the save dialog was asked to propose
   QString opened_;               // what the open dialog "chooses"
 
-  QString Path(const QString& name) const { return dir_.path() + "/" + name; }
+  QString Path(const QString& name) const { return dir_->path() + "/" + name; }
 
   // Runs the save command with the dialog choosing `name` in the test folder.
   void SaveAs(const QString& name) {
@@ -98,7 +100,7 @@ class SavingTest : public QObject {
   }
 
  private slots:
-  void initTestCase() { QVERIFY(dir_.isValid()); }
+  void initTestCase() { QVERIFY(dir_.emplace().isValid()); }
   void init() {
     QVERIFY(CreateSettledWindows());
     MainForm->SavePictureDialog1 = [this](const QString& proposed) {
@@ -108,8 +110,8 @@ class SavingTest : public QObject {
     MainForm->OpenDialog1 = [this] { return opened_; };
     QuietTimers();
     proposed_.clear();
-    QDir(dir_.path()).removeRecursively();
-    QDir().mkpath(dir_.path());
+    QDir(dir_->path()).removeRecursively();
+    QDir().mkpath(dir_->path());
     MainForm->JpegQualitySetting = 85;
     MainForm->JpegProgressive = -1;
     PaintPattern(MainForm->ViewBitmap());
@@ -204,16 +206,16 @@ class SavingTest : public QObject {
     }
     QCOMPARE(f->windowTitle(), name);
     QVERIFY2(QFile::exists(Path(paramName)), qPrintable(paramName));
-    QCOMPARE(QDir(dir_.path()).entryList(QDir::Files).size(), format.isEmpty() ? 1 : 2);
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files).size(), format.isEmpty() ? 1 : 2);
   }
 
   void TheDialogProposesTheCaptionsFileNameAndCancelChangesNothing() {
     auto* f = Recorder();
-    f->SetCaption(dir_.path().toStdString() + "/sub/earlier.jpg");
+    f->SetCaption(dir_->path().toStdString() + "/sub/earlier.jpg");
     SaveAs(QString());  // cancelled
     QCOMPARE(proposed_, QStringList{"earlier.jpg"});
-    QCOMPARE(f->windowTitle(), dir_.path() + "/sub/earlier.jpg");
-    QVERIFY(QDir(dir_.path()).entryList(QDir::Files).isEmpty());
+    QCOMPARE(f->windowTitle(), dir_->path() + "/sub/earlier.jpg");
+    QVERIFY(QDir(dir_->path()).entryList(QDir::Files).isEmpty());
     QVERIFY(Messages().isEmpty());
     // After a save the caption, and so the next proposal, is the picture's name.
     SaveAs("next.bmp");
@@ -222,8 +224,9 @@ class SavingTest : public QObject {
   }
 
   // The parameter file of another picture of the same name is replaced only when the user
-  // says so; the picture is saved either way. A file of the chosen name was confirmed in
-  // the save dialog, and its parameter file goes with it unasked.
+  // says so; the picture is saved either way. A file of the chosen name was confirmed in the
+  // save dialog, and its parameter file goes with it unasked only when no other file in the
+  // folder has that parameter file by the name rule (pic.jpeg has pic.jqmz, so it does not).
   void ReplacingAnotherPicturesParameterFileIsAsked_data() {
     QTest::addColumn<QStringList>("present");  // files there before, each holding "old"
     QTest::addColumn<QString>("name");
@@ -234,27 +237,36 @@ class SavingTest : public QObject {
     QTest::addColumn<QStringList>("shownFirst");  // messages shown before the question
     const QString pic = "pic.qmz already exists. Replace it?";
     const QStringList none;
-    QTest::newRow("beside pic.bmp, No") << QStringList{"pic.bmp", "pic.qmz"} << "pic.jpg"
-                                        << int(QMessageBox::No) << pic << "pic.qmz" << true << none;
-    QTest::newRow("beside pic.bmp, Yes") << QStringList{"pic.bmp", "pic.qmz"} << "pic.jpg"
-                                         << int(QMessageBox::Yes) << pic << "pic.qmz" << false << none;
+    const int no = QMessageBox::No, yes = QMessageBox::Yes;
+    QTest::newRow("beside pic.bmp, No") << QStringList{"pic.bmp", "pic.qmz"} << "pic.jpg" << no << pic << "pic.qmz"
+                                        << true << none;
+    QTest::newRow("beside pic.bmp, Yes") << QStringList{"pic.bmp", "pic.qmz"} << "pic.jpg" << yes << pic << "pic.qmz"
+                                         << false << none;
+    QTest::newRow("re-saved beside pic.bmp, No") << QStringList{"pic.jpg", "pic.bmp", "pic.qmz"} << "pic.jpg" << no
+                                                 << pic << "pic.qmz" << true << none;
+    QTest::newRow("re-saved beside pic.bmp, Yes") << QStringList{"pic.jpg", "pic.bmp", "pic.qmz"} << "pic.jpg" << yes
+                                                  << pic << "pic.qmz" << false << none;
+    QTest::newRow("re-saved beside pic.png, No") << QStringList{"pic.jpg", "pic.png", "pic.qmz"} << "pic.jpg" << no
+                                                 << pic << "pic.qmz" << true << none;
+    QTest::newRow("bmp re-saved beside pic.jpg, No") << QStringList{"pic.bmp", "pic.jpg", "pic.qmz"} << "pic.bmp"
+                                                     << no << pic << "pic.qmz" << true << none;
     QTest::newRow("unknown extension, No")
-        << QStringList{"ext.qmz"} << "ext.png" << int(QMessageBox::No)
-        << "ext.qmz already exists. Replace it?" << "ext.qmz" << true
+        << QStringList{"ext.qmz"} << "ext.png" << no << "ext.qmz already exists. Replace it?" << "ext.qmz" << true
         << QStringList{"Unkown File extension: = .PNG"};
     // The dialog confirmed replacing ext.png, but no PNG is written: ext.qmz is another
     // picture's.
     QTest::newRow("unknown extension over an existing file, No")
-        << QStringList{"ext.png", "ext.bmp", "ext.qmz"} << "ext.png" << int(QMessageBox::No)
-        << "ext.qmz already exists. Replace it?" << "ext.qmz" << true
-        << QStringList{"Unkown File extension: = .PNG"};
-    QTest::newRow("pic.jpeg, Yes") << QStringList{"pic.jqmz"} << "pic.jpeg" << int(QMessageBox::Yes)
+        << QStringList{"ext.png", "ext.bmp", "ext.qmz"} << "ext.png" << no << "ext.qmz already exists. Replace it?"
+        << "ext.qmz" << true << QStringList{"Unkown File extension: = .PNG"};
+    QTest::newRow("pic.jpeg, Yes") << QStringList{"pic.jqmz"} << "pic.jpeg" << yes
                                    << "pic.jqmz already exists. Replace it?" << "pic.jqmz" << false
                                    << QStringList{"Unkown File extension: = .JPE"};
-    QTest::newRow("the same pair") << QStringList{"pic.jpg", "pic.qmz"} << "pic.jpg"
-                                   << int(QMessageBox::No) << "" << "pic.qmz" << false << none;
-    QTest::newRow("no parameter file yet") << QStringList{"pic.bmp"} << "pic.jpg"
-                                           << int(QMessageBox::No) << "" << "pic.qmz" << false << none;
+    QTest::newRow("re-saved alone") << QStringList{"pic.jpg", "pic.qmz"} << "pic.jpg" << no << "" << "pic.qmz"
+                                    << false << none;
+    QTest::newRow("re-saved beside pic.jpeg") << QStringList{"pic.jpg", "pic.jpeg", "pic.qmz"} << "pic.jpg" << no
+                                              << "" << "pic.qmz" << false << none;
+    QTest::newRow("no parameter file yet") << QStringList{"pic.bmp"} << "pic.jpg" << no << "" << "pic.qmz" << false
+                                           << none;
   }
   void ReplacingAnotherPicturesParameterFileIsAsked() {
     QFETCH(QStringList, present);
@@ -265,19 +277,16 @@ class SavingTest : public QObject {
     QFETCH(bool, kept);
     QFETCH(QStringList, shownFirst);
     auto* f = Recorder();
-    for (const QString& existing : present) {
-      QFile file(Path(existing));
-      QVERIFY(file.open(QIODevice::WriteOnly));
-      file.write("old");
-    }
+    QVERIFY(WriteOldFiles(dir_->path(), present));
+    f->SetCaption("before");
     // While the question is open: what was shown before it, and whether anything was written.
     QStringList shownBeforeQuestion;
     QMap<QString, QByteArray> folderAtQuestion;
-    const QMap<QString, QByteArray> before = FolderSnapshot(dir_.path());
+    const QMap<QString, QByteArray> before = FolderSnapshot(dir_->path());
     {
       BoxAnswerer answerer(static_cast<QMessageBox::StandardButton>(answer), [&] {
         shownBeforeQuestion = MessageTexts();
-        folderAtQuestion = FolderSnapshot(dir_.path());
+        folderAtQuestion = FolderSnapshot(dir_->path());
       });
       chosen_ = Path(name);  // what the save dialog chooses
       QTest::mouseClick(f->SaveBtn, Qt::LeftButton);
@@ -288,23 +297,27 @@ class SavingTest : public QObject {
       QCOMPARE(folderAtQuestion, before);  // the question comes before anything is written
     }
     QCOMPARE(MessageTexts(), shownFirst);
-    if (name.endsWith(".jpg")) QVERIFY(IsJpeg(ReadAll(Path(name))));
-    if (name.endsWith(".png") && present.contains(name)) QCOMPARE(ReadAll(Path(name)), QByteArray("old"));
     QCOMPARE(f->windowTitle(), name);
-    const QByteArray params = ReadAll(Path(paramName));
-    QCOMPARE(params, kept ? QByteArray("old")
-                          : QByteArray::fromStdString(FormatParameterFile(f->State, DecimalSeparator())));
+    // The picture and the parameter file as said; every other file as it was.
+    QMap<QString, QByteArray> after = FolderSnapshot(dir_->path());
+    QMap<QString, QByteArray> others = before;
+    if (name.endsWith(".jpg")) QVERIFY(IsJpeg(after.take(name)));
+    if (name.endsWith(".bmp")) QVERIFY(IsBmp(after.take(name)));
+    others.remove(name);
+    others.remove(paramName);
+    if (!name.endsWith(".jpg") && !name.endsWith(".bmp") && before.contains(name)) {
+      QCOMPARE(after.take(name), before.value(name));  // no picture written
+    }
+    QCOMPARE(after.take(paramName),
+             kept ? QByteArray("old") : QByteArray::fromStdString(FormatParameterFile(f->State, DecimalSeparator())));
+    QCOMPARE(after, others);
   }
 
   // Whatever runs while the replace question is open (here a drawing at another iteration
   // limit) cannot split the pair: the picture and its parameter file describe one state.
   void ThePictureAndItsParameterFileDescribeOneState() {
     auto* f = Recorder();
-    for (const char* existing : {"pic.jpg", "pic.qmz"}) {
-      QFile file(Path(existing));
-      QVERIFY(file.open(QIODevice::WriteOnly));
-      file.write("old");
-    }
+    QVERIFY(WriteOldFiles(dir_->path(), {"pic.jpg", "pic.qmz"}));
     const int32_t limit = f->State.FormulaVars.MaxIterations;
     const QByteArray paramsBefore = QByteArray::fromStdString(FormatParameterFile(f->State, DecimalSeparator()));
     const Bitmap32 bitmapBefore = f->ViewBitmap();
@@ -329,26 +342,50 @@ class SavingTest : public QObject {
     f->State.FormulaVars.MaxIterations = limit;
   }
 
-  // Through the real save dialog: replacing pic.jpg is confirmed there, and pic.qmz, which
-  // belongs to it, is then replaced without a second question.
+  // Through the real save dialog, which asks whether to replace the chosen file: that answer
+  // stands for the chosen name, and for its parameter file when no other file in the folder has
+  // the same one, or when the chosen name is the parameter file itself (the extension message
+  // shows, nothing more is asked). pic.qmz beside pic.bmp is asked about all the same.
+  void ConfirmingTheReplacementInTheDialogAsksNoMore_data() {
+    QTest::addColumn<QStringList>("present");  // files there before, each holding "old"
+    QTest::addColumn<QString>("name");         // typed in the dialog
+    QTest::addColumn<QString>("question");     // asked after the dialog, answered No; empty: none
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QString>("paramName");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("pic.jpg alone") << QStringList{"pic.jpg", "pic.qmz"} << "pic.jpg" << "" << QStringList()
+                                   << "pic.qmz" << false;
+    QTest::newRow("pic.jpg beside pic.bmp")
+        << QStringList{"pic.jpg", "pic.bmp", "pic.qmz"} << "pic.jpg" << "pic.qmz already exists. Replace it?"
+        << QStringList() << "pic.qmz" << true;
+    const QStringList qmzExtension{"Unkown File extension: = .QMZ"};
+    QTest::newRow("the parameter file's own name") << QStringList{"z17.qmz"} << "z17.qmz" << "" << qmzExtension
+                                                   << "z17.qmz" << false;
+    QTest::newRow("the parameter file's own name beside z17.jpg")
+        << QStringList{"z17.jpg", "z17.qmz"} << "z17.qmz" << "" << qmzExtension << "z17.qmz" << false;
+  }
   void ConfirmingTheReplacementInTheDialogAsksNoMore() {
+    QFETCH(QStringList, present);
+    QFETCH(QString, name);
+    QFETCH(QString, question);
+    QFETCH(QStringList, messages);
+    QFETCH(QString, paramName);
+    QFETCH(bool, kept);
     auto* f = Recorder();
-    SaveAs("pic.jpg");
-    QFile old(Path("pic.qmz"));
-    QVERIFY(old.open(QIODevice::WriteOnly));
-    old.write("old");
-    old.close();
+    QVERIFY(WriteOldFiles(dir_->path(), present));
+    f->SetCaption("before");
+    const QMap<QString, QByteArray> before = FolderSnapshot(dir_->path());
     const auto hook = f->SavePictureDialog1;
     f->SavePictureDialog1 = nullptr;
-    DialogAnswer<QFileDialog> saveDialog([this](QFileDialog* dialog) {
-      dialog->setDirectory(dir_.path());
+    DialogAnswer<QFileDialog> saveDialog([this, name](QFileDialog* dialog) {
+      dialog->setDirectory(dir_->path());
       auto* nameEdit = dialog->findChild<QLineEdit*>("fileNameEdit");
       if (!nameEdit) {
         dialog->reject();
         return;
       }
-      nameEdit->setText("pic.jpg");
-      // Its Save button, which first asks whether to replace pic.jpg.
+      nameEdit->setText(name);
+      // Its Save button, which first asks whether to replace the file.
       auto* buttons = dialog->findChild<QDialogButtonBox*>();
       QAbstractButton* save = buttons ? buttons->button(QDialogButtonBox::Save) : nullptr;
       if (save) {
@@ -357,13 +394,27 @@ class SavingTest : public QObject {
         dialog->reject();
       }
     });
-    BoxAnswerer answerer(QMessageBox::Yes);
-    f->SaveToFileClick();
-    f->SavePictureDialog1 = hook;
-    QVERIFY(saveDialog.Answered());
-    QCOMPARE(answerer.texts.size(), 1);
-    QVERIFY2(answerer.texts[0].contains("pic.jpg"), qPrintable(answerer.texts[0]));
-    QCOMPARE(ReadAll(Path("pic.qmz")), QByteArray::fromStdString(FormatParameterFile(f->State, DecimalSeparator())));
+    {
+      // Yes to the dialog's question, No to the row's question.
+      BoxAnswerer answerer(
+          [&question](const QString& text) { return text == question ? QMessageBox::No : QMessageBox::Yes; });
+      QTest::mouseClick(f->SaveBtn, Qt::LeftButton);
+      f->SavePictureDialog1 = hook;
+      QVERIFY(saveDialog.Answered());
+      QCOMPARE(answerer.texts.size(), question.isEmpty() ? 1 : 2);
+      QVERIFY2(answerer.texts[0].contains(name) && answerer.texts[0] != question, qPrintable(answerer.texts[0]));
+      if (!question.isEmpty()) QCOMPARE(answerer.texts[1], question);
+    }
+    QCOMPARE(MessageTexts(), messages);
+    QCOMPARE(f->windowTitle(), name);
+    QMap<QString, QByteArray> after = FolderSnapshot(dir_->path());
+    QMap<QString, QByteArray> others = before;
+    others.remove(name);
+    others.remove(paramName);
+    if (name.endsWith(".jpg")) QVERIFY(IsJpeg(after.take(name)));
+    QCOMPARE(after.take(paramName),
+             kept ? QByteArray("old") : QByteArray::fromStdString(FormatParameterFile(f->State, DecimalSeparator())));
+    QCOMPARE(after, others);
   }
 
   // The dialogs open in the folder of the last successful save, not in one where saving
@@ -387,7 +438,7 @@ class SavingTest : public QObject {
     f->SaveToFileClick();
     f->SavePictureDialog1 = hook;
     QVERIFY(saveDialog.Answered());
-    QCOMPARE(folder, QDir(dir_.path()).absolutePath());
+    QCOMPARE(folder, QDir(dir_->path()).absolutePath());
   }
 
   void JpegOptionsTakeEffectOnlyThroughOk() {
@@ -471,39 +522,47 @@ class SavingTest : public QObject {
   void APictureThatCannotBeWrittenIsReportedAndEndsTheCommand() {
     auto* f = Recorder();
     f->SetCaption("before");
-    const QString missing = dir_.path() + "/no/such/folder/pic.bmp";
+    const QString missing = dir_->path() + "/no/such/folder/pic.bmp";
     chosen_ = missing;
     f->SaveToFileClick();
     QCOMPARE(MessageTexts(), QStringList{"Cannot save the picture " + missing + ": cannot create a file in the folder " +
-                                         dir_.path() + "/no/such/folder/: No such file or directory"});
+                                         dir_->path() + "/no/such/folder/: No such file or directory"});
     QCOMPARE(f->windowTitle(), QString("before"));
-    QVERIFY(!QFile::exists(dir_.path() + "/no/such/folder/pic.qmz"));
+    QVERIFY(!QFile::exists(dir_->path() + "/no/such/folder/pic.qmz"));
   }
 
   void AParameterFileThatCannotBeWrittenIsReportedWithItsReason() {
     auto* f = Recorder();
     // Unknown extension into a folder that does not exist: both messages, the second with the
     // system's reason.
-    chosen_ = dir_.path() + "/missing/pic.png";
+    chosen_ = dir_->path() + "/missing/pic.png";
     f->SaveToFileClick();
     QCOMPARE(MessageTexts(), (QStringList{"Unkown File extension: = .PNG",
-                                          "Cannot write parameter file: " + dir_.path() +
-                                              "/missing/pic.qmz: cannot create a file in the folder " + dir_.path() +
+                                          "Cannot write parameter file: " + dir_->path() +
+                                              "/missing/pic.qmz: cannot create a file in the folder " + dir_->path() +
                                               "/missing/: No such file or directory"}));
     QCOMPARE(f->windowTitle(), QString("pic.png"));
   }
 
-  // A named pipe, device, socket or folder under the picture's or the parameter file's name
-  // stops the save before anything is written or asked, with a message naming that file:
-  // nothing is opened there, written anywhere or waited on, whether a pipe has a reader or not.
+  // A named pipe, device, socket, folder or link to nothing under the picture's or the
+  // parameter file's name stops the save before anything is written or asked, with a message
+  // naming that file: nothing is opened there, written anywhere or waited on, whether a pipe
+  // has a reader or not. For the picture's name this holds whatever its extension: no
+  // extension message comes first.
   void SpecialFilesStopTheSaveBeforeAnythingIsWritten_data() {
     QTest::addColumn<QString>("name");     // the picture's name
     QTest::addColumn<QString>("special");  // the name made special
-    QTest::addColumn<QString>("kind");     // "pipe", "read pipe" (with a reader), "device", "folder"
+    QTest::addColumn<QString>("kind");     // "pipe", "read pipe" (with a reader), "device", "folder", "dangling"
     QTest::newRow("picture is a pipe") << "pipe.bmp" << "pipe.bmp" << "pipe";
     QTest::newRow("picture is a pipe with a reader") << "pipe.jpg" << "pipe.jpg" << "read pipe";
     QTest::newRow("picture is a device") << "dev.jpg" << "dev.jpg" << "device";
     QTest::newRow("picture is a folder") << "dir.bmp" << "dir.bmp" << "folder";
+    QTest::newRow("picture without extension is a folder") << "b" << "b" << "folder";
+    QTest::newRow("picture .png is a folder") << "dir.png" << "dir.png" << "folder";
+    QTest::newRow("picture without extension is a pipe") << "pipe" << "pipe" << "pipe";
+    QTest::newRow("picture .png is a pipe") << "pipe.png" << "pipe.png" << "pipe";
+    QTest::newRow("picture without extension is a link to nothing") << "gone" << "gone" << "dangling";
+    QTest::newRow("picture .png is a link to nothing") << "gone.png" << "gone.png" << "dangling";
     QTest::newRow("parameter file is a pipe") << "pic.jpg" << "pic.qmz" << "pipe";
     QTest::newRow("parameter file is a pipe with a reader") << "pic.jpg" << "pic.qmz" << "read pipe";
     QTest::newRow("parameter file is a device") << "pic.bmp" << "pic.qmz" << "device";
@@ -519,22 +578,23 @@ class SavingTest : public QObject {
     const std::string specialPath = QFile::encodeName(Path(special)).toStdString();
     if (kind.endsWith("pipe")) QVERIFY(MakeNamedPipe(specialPath));
     if (kind == "device") QVERIFY(QFile::link("/dev/null", Path(special)));
-    if (kind == "folder") QVERIFY(QDir(dir_.path()).mkdir(special));
+    if (kind == "folder") QVERIFY(QDir(dir_->path()).mkdir(special));
+    if (kind == "dangling") QVERIFY(QFile::link("nowhere", Path(special)));
     const int reader = kind == "read pipe" ? ::open(specialPath.c_str(), O_RDONLY | O_NONBLOCK) : -1;
     QVERIFY(kind != "read pipe" || reader >= 0);
-    const QMap<QString, QByteArray> before = FolderSnapshot(dir_.path());
-    OpenedFiles opened(QFile::encodeName(dir_.path()).toStdString());
+    const QMap<QString, QByteArray> before = FolderSnapshot(dir_->path());
+    OpenedFiles opened(QFile::encodeName(dir_->path()).toStdString());
     QVERIFY(opened.Watching());
 
     BoxAnswerer answerer(QMessageBox::Yes);
     chosen_ = Path(name);
     QVERIFY(EndsWithoutWaitingOn(specialPath, [f] { QTest::mouseClick(f->SaveBtn, Qt::LeftButton); }));
-    const QString why = ": not a regular file";
+    const QString why = kind == "dangling" ? ": the link points to no file" : ": not a regular file";
     QCOMPARE(MessageTexts(), QStringList{special == name ? "Cannot save the picture " + Path(name) + why
                                                          : "Cannot write parameter file: " + Path(special) + why});
     QCOMPARE(answerer.texts, QStringList());  // nothing asked
     QCOMPARE(opened.Names(), std::vector<std::string>());
-    QCOMPARE(FolderSnapshot(dir_.path()), before);
+    QCOMPARE(FolderSnapshot(dir_->path()), before);
     QCOMPARE(f->windowTitle(), QString("before"));
     if (reader >= 0) {
       QCOMPARE(QByteArray::fromStdString(PendingBytes(reader)), QByteArray());
@@ -543,8 +603,9 @@ class SavingTest : public QObject {
   }
 
   // A picture that cannot be saved (an empty one, or a name that is a named pipe or a link to
-  // nothing) is refused before anything is asked: the parameter file of another picture is
-  // there, yet no question comes, and nothing is written.
+  // nothing) is refused before anything is asked: pic.qmz is there and pic.bmp shares it, so
+  // the save would ask about it even with pic.jpg present, yet no question comes, and nothing
+  // is written.
   void WhatCannotBeSavedIsRefusedBeforeTheQuestion_data() {
     QTest::addColumn<QString>("kind");  // "empty" picture, picture name a "pipe" or a "dangling" link
     QTest::addColumn<QString>("why");
@@ -556,17 +617,13 @@ class SavingTest : public QObject {
     QFETCH(QString, kind);
     QFETCH(QString, why);
     auto* f = Recorder();
-    for (const char* existing : {"pic.bmp", "pic.qmz"}) {
-      QFile file(Path(existing));
-      QVERIFY(file.open(QIODevice::WriteOnly));
-      file.write("old");
-    }
+    QVERIFY(WriteOldFiles(dir_->path(), {"pic.bmp", "pic.qmz"}));
     const std::string picture = QFile::encodeName(Path("pic.jpg")).toStdString();
     if (kind == "empty") f->ViewBitmap().SetSize(0, 0);
     if (kind == "pipe") QVERIFY(MakeNamedPipe(picture));
     if (kind == "dangling") QVERIFY(QFile::link("nowhere.jpg", Path("pic.jpg")));
     f->SetCaption("before");
-    const QMap<QString, QByteArray> before = FolderSnapshot(dir_.path());
+    const QMap<QString, QByteArray> before = FolderSnapshot(dir_->path());
     {
       BoxAnswerer answerer(QMessageBox::Yes);
       chosen_ = Path("pic.jpg");
@@ -574,7 +631,7 @@ class SavingTest : public QObject {
       QCOMPARE(answerer.texts, QStringList());
     }
     QCOMPARE(MessageTexts(), QStringList{"Cannot save the picture " + Path("pic.jpg") + ": " + why});
-    QCOMPARE(FolderSnapshot(dir_.path()), before);
+    QCOMPARE(FolderSnapshot(dir_->path()), before);
     QCOMPARE(f->windowTitle(), QString("before"));
     f->RebuildBitmap();
   }
@@ -629,7 +686,7 @@ class SavingTest : public QObject {
     f->ViewBitmap().SetSize(size.width(), size.height());
     PaintPattern(f->ViewBitmap());
     f->SetCaption("before");
-    const QMap<QString, QByteArray> before = FolderSnapshot(dir_.path());
+    const QMap<QString, QByteArray> before = FolderSnapshot(dir_->path());
 
     {
       std::optional<FileSizeLimit> full;
@@ -641,8 +698,8 @@ class SavingTest : public QObject {
       chosen_ = Path(name);
       QTest::mouseClick(f->SaveBtn, Qt::LeftButton);
     }
-    QCOMPARE(MessageTexts(), messages.replaceInStrings("%D", dir_.path()));
-    QMap<QString, QByteArray> after = FolderSnapshot(dir_.path());
+    QCOMPARE(MessageTexts(), messages.replaceInStrings("%D", dir_->path()));
+    QMap<QString, QByteArray> after = FolderSnapshot(dir_->path());
     if (pictureWritten) {
       QVERIFY(IsBmp(after.value(name)));
       after[name] = before.value(name);
@@ -820,7 +877,7 @@ class SavingTest : public QObject {
     QCOMPARE(suffix, QString("jpg"));
     QVERIFY(saving);
     QCOMPARE(proposed, QString("Palvor_"));
-    QCOMPARE(folder, QDir(dir_.path()).absolutePath());  // the folder of the last save
+    QCOMPARE(folder, QDir(dir_->path()).absolutePath());  // the folder of the last save
     QVERIFY(IsJpeg(ReadAll(Path("typed.jpg"))));
     QVERIFY(QFile::exists(Path("typed.qmz")));
     QCOMPARE(f->windowTitle(), QString("typed.jpg"));
@@ -844,7 +901,7 @@ class SavingTest : public QObject {
     QVERIFY(openDialog.Answered());
     QCOMPARE(mode, QFileDialog::ExistingFile);
     QCOMPARE(filters, QStringList{"Palvor Parameter Files (*.qmz)"});
-    QCOMPARE(folder, QDir(dir_.path()).absolutePath());
+    QCOMPARE(folder, QDir(dir_->path()).absolutePath());
     QVERIFY(!f->Timer1->Enabled());
     QCOMPARE(QCoreApplication::applicationName(), QString("Palvor"));
 
@@ -891,7 +948,7 @@ class SavingTest : public QObject {
     f->SizeClick(160, 120);
     QuietTimers();
     PaintPattern(f->ViewBitmap());
-    QVERIFY(QDir(dir_.path()).mkdir("folder.qmz"));
+    QVERIFY(QDir(dir_->path()).mkdir("folder.qmz"));
     const std::string pipe = QFile::encodeName(Path("pipe.qmz")).toStdString();
     QVERIFY(MakeNamedPipe(pipe));
     for (const char* name : {"gone.qmz", "folder.qmz", "pipe.qmz"}) {
