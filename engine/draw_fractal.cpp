@@ -256,6 +256,7 @@ void DrawFractal() {
   TMainState& s = *MainState;
   TFormulaVars& v = s.FormulaVars;
 
+  ++PicturesBegun;
   TakeParamsWindowValues(s);
 
   Window->ClearZoomRectangle();

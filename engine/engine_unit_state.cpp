@@ -2,6 +2,7 @@
 
 int32_t LastFormulaIndex = 0;
 std::string LastCaption;
+uint32_t PicturesBegun = 0;
 
 std::string FileNamePart(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');

@@ -22,5 +22,10 @@ extern int32_t LastFormulaIndex;
 // file-name part.
 extern std::string LastCaption;
 
+// Counts the pictures begun: every drawing and every recolouring adds one at its start. A
+// recolouring that lets events through sees by it that a command run meanwhile painted a
+// picture of its own.
+extern uint32_t PicturesBegun;
+
 // The text after the last path separator of `path` (all of it when it has none).
 std::string FileNamePart(const std::string& path);

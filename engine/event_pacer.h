@@ -1,9 +1,11 @@
-// When a drawing lets the window's pending events through between two pixels.
+// When a drawing or a recolouring lets the window's pending events through between two
+// pixels.
 //
 // Rows alone are not enough: at a high iteration limit a slow formula takes seconds for
-// eight rows. The pacer counts the work done (iterations, plus a little per pixel) and
-// reads the clock only after enough of it, so a cheap picture pays nothing measurable; it
-// answers true once about `Interval` has passed since events were last let through.
+// eight rows, and a recolouring has no rows of its own. The pacer counts the work done
+// (iterations, plus a little per pixel) and reads the clock only after enough of it, so a
+// cheap picture pays nothing measurable; it answers true once about `Interval` has passed
+// since events were last let through.
 #pragma once
 
 #include <chrono>
@@ -19,12 +21,15 @@ class EventPacer {
   // What a pixel costs besides its iterations (the render method, colouring, painting).
   static constexpr int64_t PixelWork = 64;
 
-  EventPacer() : last_(Clock::now()) {}
+  // The clock read (the steady clock; a test may put one of its own here).
+  static inline Clock::time_point (*ReadClock)() = &Clock::now;
+
+  EventPacer() : last_(ReadClock()) {}
 
   // Events were just let through: the next interval starts now.
   void Restart() {
     work_ = 0;
-    last_ = Clock::now();
+    last_ = ReadClock();
   }
 
   // Counts one pixel of at most `iterations` iterations; true when events are due.
@@ -32,7 +37,7 @@ class EventPacer {
     work_ += PixelWork + (iterations > 0 ? iterations : 0);
     if (work_ < WorkBetweenReadings) return false;
     work_ = 0;
-    return Clock::now() - last_ >= Interval;
+    return ReadClock() - last_ >= Interval;
   }
 
  private:

@@ -3,6 +3,8 @@
 #include "colouring.h"
 #include "draw_fractal.h"
 #include "engine_globals.h"
+#include "engine_unit_state.h"
+#include "event_pacer.h"
 #include "fp_faults.h"
 
 namespace {
@@ -29,9 +31,13 @@ void TakeColorWindowValues(TFormulaVars& v) {
 
 // Repaints the picture from the stored results. A floating-point fault in the colouring
 // ends it at the faulting pixel (the picture keeps what was painted) and gives false.
+// Between pixels it lets the window answer (not the user's input) about every 50 ms; a
+// drawing or recolouring begun in there painted the picture anew, and this one ends.
 bool RepaintFromStoredResults(TFormulaVars& v, int32_t& faultX, int32_t& faultY) {
   RearmColouringMessages();
   ClearFaults();  // sticky: only a fault raises them again, and a fault ends the loop
+  const uint32_t picture = ++PicturesBegun;
+  EventPacer pacer;
   for (int32_t y = 0; y < v.PicHeight; ++y) {
     for (int32_t x = 0; x < v.PicWidth; ++x) {
       v.ResultA = v.Intensity * StoredValueA[x][y];
@@ -42,6 +48,11 @@ bool RepaintFromStoredResults(TFormulaVars& v, int32_t& faultX, int32_t& faultY)
         return false;
       }
       PlotPixel(x, y);
+      if (pacer.PixelDone(0)) {
+        Window->ProcessMessagesButInput();
+        if (PicturesBegun != picture) return true;
+        pacer.Restart();
+      }
     }
   }
   return true;

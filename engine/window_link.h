@@ -45,6 +45,11 @@ class WindowLink {
   // Handles every pending window event and returns; commands (even another drawing) may
   // run inside.
   virtual void ProcessMessages() = 0;
+  // Handles pending events other than the user's input (repaints, timers, the desktop's
+  // questions to the window) and returns; the user's clicks and keys wait for the next
+  // ProcessMessages or the window's own loop. A timer may run a command (a drawing, a
+  // recolouring) inside.
+  virtual void ProcessMessagesButInput() {}
 
   virtual void SetStatusText(const std::string& text) = 0;
   virtual void SetAbortEnabled(bool enabled) = 0;   // the stop button

@@ -120,6 +120,11 @@ void TMainForm::ProcessMessages() {
   QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+void TMainForm::ProcessMessagesButInput() {
+  FaultShield shield;
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 void TMainForm::SetStatusText(const std::string& text) {
   FaultShield shield;
   StatusBar1->showMessage(QString::fromStdString(text));

@@ -198,6 +198,7 @@ class TMainForm : public QMainWindow, public WindowLink {
 
   // --- WindowLink: what the engine asks of the window.
   void ProcessMessages() override;
+  void ProcessMessagesButInput() override;
   void SetStatusText(const std::string& text) override;
   void SetAbortEnabled(bool enabled) override;
   void SetProgressTimer(bool on) override;

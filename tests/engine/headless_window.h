@@ -29,6 +29,10 @@ class HeadlessWindow : public WindowLink {
   std::vector<std::string> messages;  // "title|text" of every message box
   // Runs inside ProcessMessages, as a command handled while the engine pumps events would.
   std::function<void(HeadlessWindow&)> onProcessMessages;
+  // Runs inside ProcessMessagesButInput (a timer handled while a recolouring lets the window
+  // answer).
+  std::function<void(HeadlessWindow&)> onProcessMessagesButInput;
+  int inputlessCalls = 0;
   // Runs inside ShowMessage, as a command or timer handled while a modal box is open would.
   std::function<void(HeadlessWindow&)> onShowMessage;
 
@@ -65,6 +69,10 @@ class HeadlessWindow : public WindowLink {
   void ProcessMessages() override {
     ++processCalls;
     if (onProcessMessages) onProcessMessages(*this);
+  }
+  void ProcessMessagesButInput() override {
+    ++inputlessCalls;
+    if (onProcessMessagesButInput) onProcessMessagesButInput(*this);
   }
   void SetStatusText(const std::string& text) override { status = text; }
   void SetAbortEnabled(bool enabled) override { abortEnabled = enabled; }

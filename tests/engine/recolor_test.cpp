@@ -1,5 +1,9 @@
 // Recolouring from the stored results.
+#include <chrono>
+#include <string>
+
 #include "draw_support.h"
+#include "event_pacer.h"
 #include "recolor.h"
 
 namespace {
@@ -110,6 +114,94 @@ TEST_F(RecolorTest, SmallerBitmapThanThePictureIsPaintedInsideOnly) {
   Recolor();
   EXPECT_EQ(window.bitmap.Width(), 10);
   EXPECT_NE(window.bitmap.Pixel(9, 4), 0u);
+}
+
+// A recolouring lets the window answer about every 50 ms, its user input excepted. Here the
+// clock moves a second at every reading, so events are due at each one.
+class PacedRecolorTest : public DrawTest {
+ protected:
+  static EventPacer::Clock::time_point Ticking() {
+    static EventPacer::Clock::rep seconds = 0;
+    return EventPacer::Clock::time_point(std::chrono::seconds(++seconds));
+  }
+  static EventPacer::Clock::time_point Still() { return {}; }
+
+  void SetUp() override {
+    DrawTest::SetUp();
+    window.state.BackgroundColor = 0x00ABCDEF;  // a colour the recolouring does not give
+    SetSize(100, 100);  // a reading of the clock about every 1,500 pixels
+    DrawFractal();      // the stored results
+    Calls.clear();
+    v.BlendMethod = 3;
+  }
+  void TearDown() override {
+    EventPacer::ReadClock = &EventPacer::Clock::now;
+    DrawTest::TearDown();
+  }
+  // The picture a recolouring gives that lets nothing through.
+  std::vector<uint32_t> Unpaced() {
+    EventPacer::ReadClock = &Still;
+    const Bitmap32 saved = window.bitmap;
+    Recolor();
+    std::vector<uint32_t> picture = Pixels(window.bitmap);
+    window.bitmap = saved;
+    return picture;
+  }
+};
+
+TEST_F(PacedRecolorTest, LetsTheWindowAnswerAndACommandRunInThereEndsIt) {
+  // A recolouring of 100 x 100 reads the clock after every `perReading` pixels.
+  constexpr int perReading =
+      (EventPacer::WorkBetweenReadings + EventPacer::PixelWork - 1) / EventPacer::PixelWork;
+  constexpr int perRecolouring = 100 * 100 / perReading;
+  struct Case {
+    const char* name;
+    std::function<void()> command;  // run by a timer at the first chance
+    int inputlessCalls;             // of the outer recolouring and the command
+    int processCalls;               // a drawing's own
+  };
+  const Case cases[] = {
+      {"nothing", nullptr, perRecolouring, 0},
+      {"another recolouring", [this] { v.ColorStartR += 7; Recolor(); }, 1 + perRecolouring, 0},
+      {"a drawing", [this] { v.BlendMethod = 2; DrawFractal(); }, 1, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    v.BlendMethod = 3;
+    v.ColorStartR = 0;
+    std::vector<uint32_t> expected;
+    if (c.command) {  // the picture of the command alone
+      const Bitmap32 saved = window.bitmap;
+      EventPacer::ReadClock = &Still;
+      c.command();
+      expected = Pixels(window.bitmap);
+      window.bitmap = saved;
+      v.BlendMethod = 3;
+      v.ColorStartR = 0;
+    } else {
+      expected = Unpaced();
+    }
+    window.RebuildBitmap();
+    Calls.clear();
+    window.inputlessCalls = 0;
+    window.processCalls = 0;
+    int paintedAtCall = -1;
+    window.onProcessMessagesButInput = [&](HeadlessWindow& w) {
+      if (paintedAtCall >= 0) return;
+      paintedAtCall = 0;  // the recolouring paints row by row over the cleared bitmap
+      for (uint32_t p : Pixels(w.bitmap)) paintedAtCall += p != w.state.BackgroundColor;
+      if (c.command) c.command();
+    };
+    EventPacer::ReadClock = &Ticking;
+    Recolor();
+    window.onProcessMessagesButInput = nullptr;
+
+    EXPECT_EQ(paintedAtCall, perReading);
+    EXPECT_EQ(window.inputlessCalls, c.inputlessCalls);
+    if (c.processCalls >= 0) EXPECT_EQ(window.processCalls, c.processCalls);
+    else EXPECT_GT(window.processCalls, 0);
+    EXPECT_EQ(Pixels(window.bitmap), expected);
+  }
 }
 
 }  // namespace
