@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "file_icons.h"
+#include "answering_wait.h"
 #include "regular_file.h"
 
 void ReadPicture(const QString& fileName, Bitmap32& into) {
@@ -23,22 +24,28 @@ void ReadPicture(const QString& fileName, Bitmap32& into) {
   std::string why;
   const int fd = OpenRegularFileForReading(QFile::encodeName(fileName).toStdString(), &why);
   if (fd < 0) throw cannotRead(QString::fromStdString(why));
-  QFile file;
-  if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-    ::close(fd);
-    throw cannotRead(file.errorString());
-  }
-  // The name's extension is the first guess at the format, the content decides otherwise.
-  QImageReader reader(&file, QFileInfo(fileName).suffix().toLower().toLatin1());
-  QImage image = reader.read();
-  if (image.isNull()) throw cannotRead(reader.errorString());
-  image = image.convertToFormat(QImage::Format_ARGB32);
-  if (image.isNull())
-    throw PictureError(QString("Not enough memory for the picture \"%1\"").arg(fileName).toStdString());
+  // Decoding a large picture takes a while: it runs beside the window, which answers
+  // meanwhile. The name's extension is the first guess at the format, the content decides
+  // otherwise.
+  const QByteArray format = QFileInfo(fileName).suffix().toLower().toLatin1();
   Bitmap32 loaded;
-  loaded.SetSize(image.width(), image.height());
-  for (int y = 0; y < image.height(); ++y)
-    std::memcpy(loaded.Row(y), image.constScanLine(y), static_cast<size_t>(image.width()) * 4);
+  RunWhileWindowAnswers([&] {
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+      ::close(fd);
+      throw cannotRead(file.errorString());
+    }
+    QImageReader reader(&file, format);
+    QImage image = reader.read();
+    if (image.isNull()) throw cannotRead(reader.errorString());
+    // 32-bit RGB already holds an opaque alpha byte (0xFFRRGGBB): it is the bitmap's layout.
+    if (image.format() != QImage::Format_RGB32) image = image.convertToFormat(QImage::Format_ARGB32);
+    if (image.isNull())
+      throw PictureError(QString("Not enough memory for the picture \"%1\"").arg(fileName).toStdString());
+    loaded.SetSize(image.width(), image.height());
+    for (int y = 0; y < image.height(); ++y)
+      std::memcpy(loaded.Row(y), image.constScanLine(y), static_cast<size_t>(image.width()) * 4);
+  });
   into = std::move(loaded);
 }
 

@@ -11,6 +11,7 @@
 
 #include <string_view>
 
+#include "answering_wait.h"
 #include "bitmap32.h"
 #include "file_icons.h"
 #include "main_form.h"
@@ -164,9 +165,13 @@ void TMainForm::SaveToFileClick() {
   // the bitmap's own size.
   QByteArray picture;
   if (writesPicture) {
+    // Encoding a large picture takes a while: it runs on a copy, beside the window, which
+    // answers meanwhile.
+    const QImage copy = Picture24(ViewBitmap());
+    const int quality = isJpeg ? JpegQualitySetting : 0;
+    const bool progressive = isJpeg && JpegProgressive != 0;
     QString why;
-    picture = EncodePicture(Picture24(ViewBitmap()), isJpeg ? "jpeg" : "bmp", isJpeg ? JpegQualitySetting : 0,
-                            isJpeg && JpegProgressive != 0, why);
+    RunWhileWindowAnswers([&] { picture = EncodePicture(copy, isJpeg ? "jpeg" : "bmp", quality, progressive, why); });
     if (picture.isEmpty()) {
       ShowMessage(CannotSavePicture(path, why).toStdString());
       return;

@@ -7,6 +7,12 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+#include "answering_wait.h"
 #include "guarded.h"
 #include "hints.h"
 #include "image_view.h"
@@ -17,6 +23,27 @@ class PlatformTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // Long work runs beside the window: a timer fires while it runs (here the work waits for
+  // it, at most 20 s), and what the work throws reaches the caller.
+  void LongWorkLetsTheWindowAnswer() {
+    std::atomic<bool> fired{false};
+    bool firedDuringWork = false;
+    QTimer::singleShot(0, [&] { fired = true; });
+    RunWhileWindowAnswers([&] {
+      for (int i = 0; i < 2000 && !fired; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      firedDuringWork = fired;
+    });
+    QVERIFY(firedDuringWork);
+
+    QString caught;
+    try {
+      RunWhileWindowAnswers([] { throw std::runtime_error("cannot decode"); });
+    } catch (const std::runtime_error& e) {
+      caught = e.what();
+    }
+    QCOMPARE(caught, QString("cannot decode"));
+  }
+
   void EnablingARunningTimerDoesNotRestartIt() {
     Timer timer(400);
     QElapsedTimer clock;

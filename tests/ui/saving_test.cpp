@@ -726,6 +726,44 @@ class SavingTest : public QObject {
     QVERIFY(Messages().isEmpty());
   }
 
+  // Encoding and decoding a large picture take a while; the window answers meanwhile: a
+  // timer due at once fires before the saved file is there, and again while the opened
+  // picture has not yet replaced the bitmap.
+  void ALargePictureIsSavedAndOpenedWhileTheWindowAnswers_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("JPEG") << "large.jpg";
+    QTest::newRow("BMP") << "large.bmp";
+  }
+  void ALargePictureIsSavedAndOpenedWhileTheWindowAnswers() {
+    QFETCH(QString, name);
+    auto* f = Recorder();
+    Bitmap32& bitmap = f->ViewBitmap();
+    bitmap.SetSize(2000, 2000);
+    PaintPattern(bitmap);
+    int fired = 0;
+    bool fileThere = true;
+    QTimer::singleShot(0, f, [&] {
+      ++fired;
+      fileThere = QFile::exists(Path(name));
+    });
+    SaveAs(name);
+    QCOMPARE(fired, 1);
+    QVERIFY2(!fileThere, "the timer fired only after the save");
+    QCOMPARE(QImage(Path(name)).size(), QSize(2000, 2000));
+    QVERIFY(Messages().isEmpty());
+
+    bitmap.SetSize(10, 10);
+    QSize sizeWhenFired;
+    QTimer::singleShot(0, f, [&] { sizeWhenFired = QSize(bitmap.Width(), bitmap.Height()); });
+    f->LoadPictureFile(Path(name));
+    QCOMPARE(sizeWhenFired, QSize(10, 10));
+    QCOMPARE(bitmap.Width(), 2000);
+    QCOMPARE(bitmap.Height(), 2000);
+    if (name.endsWith(".bmp")) QCOMPARE(bitmap.Pixel(1999, 1999) & 0xFFFFFFu, PatternPixel(1999, 1999) & 0xFFFFFFu);
+    QVERIFY(Messages().isEmpty());
+    f->RebuildBitmap();
+  }
+
   void AParameterFileSavedWithAPictureLoadsBackAt320x240() {
     auto* f = Recorder();
     f->SizeClick(160, 120);
