@@ -12,6 +12,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "answering_wait.h"
 #include "app_windows.h"
 #include "form_bitmap_layer.h"
 #include "main_form.h"
@@ -202,9 +203,14 @@ void TMainForm::mnNewBitmapRGBAClick() {
     const Bitmap32& alpha = loader.ImgAlpha->Bitmap();
     if (!alpha.Empty()) {
       // The alpha picture stretched to the layer's size; its intensity becomes the alpha.
+      // Stretching a large picture takes a while: the window answers meanwhile (no input
+      // reaches the loader's pictures then).
       Bitmap32 stretched;
-      stretched.SetSize(rgb.Width(), rgb.Height());
-      StretchOpaque(alpha, stretched, loader.ImgAlpha->Interpolated());
+      const bool linear = loader.ImgAlpha->Interpolated();
+      RunWhileWindowAnswers([&] {
+        stretched.SetSize(rgb.Width(), rgb.Height());
+        StretchOpaque(alpha, stretched, linear);
+      });
       Bitmap32& bits = layer->Bitmap;
       for (int y = 0; y < bits.Height(); ++y) {
         uint32_t* row = bits.Row(y);
@@ -332,9 +338,16 @@ void TMainForm::LayerRescaleClick() {
   // would lose the layer's picture).
   if (width >= 1 && height >= 1 && !layer->Bitmap.Empty()) {
     if (width > MaxRescalePixels / height) throw std::runtime_error("The layer is too large to rescale");
+    // Resampling up to 64 million pixels takes seconds: it runs on a copy of the layer's
+    // pixels, beside the window, which answers meanwhile. A drawing begun by a timer in that
+    // time deletes the selected layer (or all of them); then there is nothing left to rescale.
+    const Bitmap32 source = layer->Bitmap;
     Bitmap32 resampled;
-    resampled.SetSize(static_cast<int>(width), static_cast<int>(height));
-    StretchOpaque(layer->Bitmap, resampled, true);
+    RunWhileWindowAnswers([&] {
+      resampled.SetSize(static_cast<int>(width), static_cast<int>(height));
+      StretchOpaque(source, resampled, true);
+    });
+    if (SelectedLayer != layer) return;
     layer->Bitmap = std::move(resampled);
   }
   LayerResetScaleClick();
