@@ -12,8 +12,8 @@
 #include <cstring>
 #include <vector>
 
-#include "file_icons.h"
 #include "answering_wait.h"
+#include "file_icons.h"
 #include "regular_file.h"
 
 void ReadPicture(const QString& fileName, Bitmap32& into) {

@@ -159,10 +159,11 @@ void TMainForm::SaveToFileClick() {
     return;
   }
 
-  // The picture and its parameters, taken together now: whatever runs inside a message box
-  // below cannot make them describe two states. The picture is the view bitmap as it stands
-  // (a save during a drawing saves what is drawn so far), without the layers above it, at
-  // the bitmap's own size.
+  // The picture and its parameters, taken together now: whatever runs while the picture is
+  // encoded or inside a message box below cannot make them describe two states. The picture
+  // is the view bitmap as it stands (a save during a drawing saves what is drawn so far),
+  // without the layers above it, at the bitmap's own size.
+  const std::string parameters = ParameterFileText(State);
   QByteArray picture;
   if (writesPicture) {
     // Encoding a large picture takes a while: it runs on a copy, beside the window, which
@@ -177,7 +178,6 @@ void TMainForm::SaveToFileClick() {
       return;
     }
   }
-  const std::string parameters = ParameterFileText(State);
   if (!writesPicture) ShowMessage((UnknownExtensionText + test).toStdString());
 
   // The parameter file beside the picture, also when no picture is written. The user has

@@ -203,13 +203,15 @@ void TMainForm::mnNewBitmapRGBAClick() {
     const Bitmap32& alpha = loader.ImgAlpha->Bitmap();
     if (!alpha.Empty()) {
       // The alpha picture stretched to the layer's size; its intensity becomes the alpha.
-      // Stretching a large picture takes a while: the window answers meanwhile (no input
-      // reaches the loader's pictures then).
-      Bitmap32 stretched;
+      // Stretching a large picture takes a while: it runs on a copy of the alpha picture,
+      // beside the window, which answers meanwhile.
+      const Bitmap32 source = alpha;
+      const int width = rgb.Width(), height = rgb.Height();
       const bool linear = loader.ImgAlpha->Interpolated();
+      Bitmap32 stretched;
       RunWhileWindowAnswers([&] {
-        stretched.SetSize(rgb.Width(), rgb.Height());
-        StretchOpaque(alpha, stretched, linear);
+        stretched.SetSize(width, height);
+        StretchOpaque(source, stretched, linear);
       });
       Bitmap32& bits = layer->Bitmap;
       for (int y = 0; y < bits.Height(); ++y) {

@@ -5,15 +5,15 @@
 #include <chrono>
 #include <thread>
 
-#include "event_pacer.h"
-
 #include "draw_support.h"
+#include "event_pacer.h"
 #include "recolor.h"
 
 namespace {
 
 using draw_test::Calls;
 using draw_test::DrawTest;
+using draw_test::ExpectDrawingEnded;
 using draw_test::ExpectedRaw;
 using draw_test::Pixels;
 
@@ -104,12 +104,7 @@ TEST_F(PassTest, StopDuringPassZeroLeavesBlocksDownToTheRowAndTheOldPictureBelow
       }
     }
     EXPECT_EQ(wrong, 0);
-    EXPECT_EQ(window.state.PercentLeft, 0);
-    EXPECT_EQ(window.status, "Ready...");
-    EXPECT_EQ(window.state.DrawIdle, -1);
-    EXPECT_EQ(window.state.Busy, 0);
-    EXPECT_FALSE(window.abortEnabled);
-    EXPECT_FALSE(window.progressTimer);
+    ExpectDrawingEnded(window);
   }
 }
 
@@ -163,11 +158,7 @@ TEST_F(PassTest, NestedRefusedDrawingEndsTheInterruptedOne) {
   DrawFractal();
   EXPECT_EQ(Calls.size(), 8u * 8u);
   ASSERT_EQ(window.messages.size(), 1u);
-  EXPECT_EQ(window.state.DrawIdle, -1);
-  EXPECT_EQ(window.state.Busy, 0);
-  EXPECT_EQ(window.status, "Ready...");
-  EXPECT_FALSE(window.abortEnabled);
-  EXPECT_FALSE(window.progressTimer);
+  ExpectDrawingEnded(window);
 }
 
 // A message box shown in the middle of a pixel lets a command run that draws a smaller
@@ -328,12 +319,7 @@ TEST_F(SlowPixelTest, MessagesGoThroughInTheMiddleOfARowAndCommandsActAsAfterARo
       }
     }
     EXPECT_EQ(window.repaints, c.repaints);
-    EXPECT_EQ(window.state.DrawIdle, -1);
-    EXPECT_EQ(window.state.Busy, 0);
-    EXPECT_EQ(window.state.PercentLeft, 0);
-    EXPECT_EQ(window.status, "Ready...");
-    EXPECT_FALSE(window.abortEnabled);
-    EXPECT_FALSE(window.progressTimer);
+    ExpectDrawingEnded(window);
   }
 }
 
@@ -410,12 +396,7 @@ TEST_F(DrawTest, FaultInThePerPixelWorkEndsTheDrawingCleanlyWithOneMessage) {
   EXPECT_EQ(DrawY, 2);
   EXPECT_EQ(v.c.re, 0.25);
   EXPECT_EQ(v.c.im, 0.5);
-  EXPECT_EQ(window.state.DrawIdle, -1);
-  EXPECT_EQ(window.state.Busy, 0);
-  EXPECT_EQ(window.state.PercentLeft, 0);
-  EXPECT_EQ(window.status, "Ready...");
-  EXPECT_FALSE(window.abortEnabled);
-  EXPECT_FALSE(window.progressTimer);
+  ExpectDrawingEnded(window);
   EXPECT_FALSE(FaultRaised());
 
   // The next drawing runs normally.

@@ -68,6 +68,17 @@ inline double ExpectedRaw(const TMainState& s, int x, int y) {
   return static_cast<double>(n - 15) / s.FormulaVars.MaxIterations;
 }
 
+// The window after a drawing's end steps: idle, no progress left, "Ready..." in the status
+// bar, the stop button disabled and the progress timer off.
+inline void ExpectDrawingEnded(const HeadlessWindow& w) {
+  EXPECT_EQ(w.state.DrawIdle, -1);
+  EXPECT_EQ(w.state.Busy, 0);
+  EXPECT_EQ(w.state.PercentLeft, 0);
+  EXPECT_EQ(w.status, "Ready...");
+  EXPECT_FALSE(w.abortEnabled);
+  EXPECT_FALSE(w.progressTimer);
+}
+
 inline std::vector<uint32_t> Pixels(const Bitmap32& b) {
   return std::vector<uint32_t>(b.Bits(), b.Bits() + static_cast<size_t>(b.Width()) * b.Height());
 }

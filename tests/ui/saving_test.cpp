@@ -728,7 +728,9 @@ class SavingTest : public QObject {
 
   // Encoding and decoding a large picture take a while; the window answers meanwhile: a
   // timer due at once fires before the saved file is there, and again while the opened
-  // picture has not yet replaced the bitmap.
+  // picture has not yet replaced the bitmap. What the timer changes (here the iteration
+  // limit, as the iteration edit's timer does) is not in the parameter file: it describes
+  // the state the picture was taken in.
   void ALargePictureIsSavedAndOpenedWhileTheWindowAnswers_data() {
     QTest::addColumn<QString>("name");
     QTest::newRow("JPEG") << "large.jpg";
@@ -740,16 +742,21 @@ class SavingTest : public QObject {
     Bitmap32& bitmap = f->ViewBitmap();
     bitmap.SetSize(2000, 2000);
     PaintPattern(bitmap);
+    const std::string parameters = ParameterFileText(f->State);
     int fired = 0;
     bool fileThere = true;
     QTimer::singleShot(0, f, [&] {
       ++fired;
       fileThere = QFile::exists(Path(name));
+      f->State.FormulaVars.MaxIterations += 1;
     });
     SaveAs(name);
     QCOMPARE(fired, 1);
     QVERIFY2(!fileThere, "the timer fired only after the save");
     QCOMPARE(QImage(Path(name)).size(), QSize(2000, 2000));
+    QFile saved(Path("large.qmz"));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll().toStdString(), parameters);
     QVERIFY(Messages().isEmpty());
 
     bitmap.SetSize(10, 10);
