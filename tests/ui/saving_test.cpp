@@ -23,6 +23,7 @@
 #include "list_form.h"
 #include "number_format.h"
 #include "parameter_file.h"
+#include "picture_file.h"
 #include "saving_support.h"
 #include "spin_edit.h"
 #include "timer.h"
@@ -750,7 +751,8 @@ class SavingTest : public QObject {
       fileThere = QFile::exists(Path(name));
       f->State.FormulaVars.MaxIterations += 1;
     });
-    SaveAs(name);
+    chosen_ = Path(name);
+    QTest::mouseClick(f->SaveBtn, Qt::LeftButton);
     QCOMPARE(fired, 1);
     QVERIFY2(!fileThere, "the timer fired only after the save");
     QCOMPARE(QImage(Path(name)).size(), QSize(2000, 2000));
@@ -762,7 +764,9 @@ class SavingTest : public QObject {
     bitmap.SetSize(10, 10);
     QSize sizeWhenFired;
     QTimer::singleShot(0, f, [&] { sizeWhenFired = QSize(bitmap.Width(), bitmap.Height()); });
-    f->LoadPictureFile(Path(name));
+    SetOpenPictureDialogStub([this, name] { return Path(name); });
+    QTest::mouseClick(f->OpenBtn, Qt::LeftButton);
+    SetOpenPictureDialogStub(nullptr);
     QCOMPARE(sizeWhenFired, QSize(10, 10));
     QCOMPARE(bitmap.Width(), 2000);
     QCOMPARE(bitmap.Height(), 2000);
