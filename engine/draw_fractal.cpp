@@ -248,7 +248,7 @@ void ApplyImageSize() {
     MainState->FormulaVars.PicWidth = size->Width;
     MainState->FormulaVars.PicHeight = size->Height;
   }
-  Window->RebuildBitmap();
+  RebuildBitmapAsNewPicture();
   DrawFractal();
 }
 
@@ -256,13 +256,12 @@ void DrawFractal() {
   TMainState& s = *MainState;
   TFormulaVars& v = s.FormulaVars;
 
-  ++PicturesBegun;
   TakeParamsWindowValues(s);
 
   Window->ClearZoomRectangle();
 
   if (v.FormulaIndex != LastFormulaIndex) {
-    Window->RebuildBitmap();
+    RebuildBitmapAsNewPicture();
     ResetView();
     LastFormulaIndex = v.FormulaIndex;
   }
@@ -280,6 +279,7 @@ void DrawFractal() {
     Window->ShowMessage(refusal);
     return;
   }
+  ++PicturesBegun;  // a refused drawing paints nothing: a recolouring it ran in goes on
   Window->SyncControls();
   Window->SetProgressTimer(true);
 

@@ -22,10 +22,16 @@ extern int32_t LastFormulaIndex;
 // file-name part.
 extern std::string LastCaption;
 
-// Counts the pictures begun: every drawing and every recolouring adds one at its start. A
-// recolouring that lets events through sees by it that a command run meanwhile painted a
-// picture of its own.
+// Counts the pictures begun: a recolouring adds one at its start, a drawing once it has
+// passed its refusal check (a refused drawing paints nothing), and every rebuild of the
+// bitmap (RebuildBitmapAsNewPicture) adds one, as the picture shown is gone and its size may
+// have changed. A recolouring that lets events through sees by it that a command run
+// meanwhile replaced its picture.
 extern uint32_t PicturesBegun;
+
+// Rebuilds the window's bitmap (blank, of the picture size) and counts a picture begun. The
+// engine rebuilds the bitmap only through this.
+void RebuildBitmapAsNewPicture();
 
 // The text after the last path separator of `path` (all of it when it has none).
 std::string FileNamePart(const std::string& path);

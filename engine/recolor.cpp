@@ -32,14 +32,18 @@ void TakeColorWindowValues(TFormulaVars& v) {
 // Repaints the picture from the stored results. A floating-point fault in the colouring
 // ends it at the faulting pixel (the picture keeps what was painted) and gives false.
 // Between pixels it lets the window answer (not the user's input) about every 50 ms; a
-// drawing or recolouring begun in there painted the picture anew, and this one ends.
+// drawing or recolouring begun in there painted the picture anew, and so does a rebuilt
+// bitmap: this one ends. A drawing refused in there painted nothing: this one goes on. The
+// loop keeps the picture size it started with (the caller checked it fits the store), so a
+// size changed in there never makes it read past the stored results.
 bool RepaintFromStoredResults(TFormulaVars& v, int32_t& faultX, int32_t& faultY) {
   RearmColouringMessages();
   ClearFaults();  // sticky: only a fault raises them again, and a fault ends the loop
   const uint32_t picture = ++PicturesBegun;
+  const int32_t width = v.PicWidth, height = v.PicHeight;
   EventPacer pacer;
-  for (int32_t y = 0; y < v.PicHeight; ++y) {
-    for (int32_t x = 0; x < v.PicWidth; ++x) {
+  for (int32_t y = 0; y < height; ++y) {
+    for (int32_t x = 0; x < width; ++x) {
       v.ResultA = v.Intensity * StoredValueA[x][y];
       v.ResultB = v.Intensity * StoredValueB[x][y];
       if (!BlendColor()) {

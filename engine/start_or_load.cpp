@@ -14,7 +14,7 @@ void StartOrLoad() {
 
   if (title == "NEW") {
     Window->SetCaption("Palvor_");
-    Window->RebuildBitmap();
+    RebuildBitmapAsNewPicture();
     ResetView();
     FormulaRec = &s.FormulaVars;
     LoadFormulaLibrary(FormulaRec);
@@ -33,7 +33,7 @@ void StartOrLoad() {
     }
     s.FormulaVars.PicHeight = DefaultPicHeight;
     s.FormulaVars.PicWidth = DefaultPicWidth;
-    Window->RebuildBitmap();
+    RebuildBitmapAsNewPicture();
     ReadParameterFile(std::move(file));
     FormulaRec = &s.FormulaVars;
     LoadFormulaLibrary(FormulaRec);

@@ -157,32 +157,46 @@ TEST_F(PacedRecolorTest, LetsTheWindowAnswerAndACommandRunInThereEndsIt) {
   struct Case {
     const char* name;
     std::function<void()> command;  // run by a timer at the first chance
+    bool endsIt;                    // the picture is the command's own, else the recolouring's
     int inputlessCalls;             // of the outer recolouring and the command
     int processCalls;               // a drawing's own
+    const char* message;            // the one message shown, if any
   };
   const Case cases[] = {
-      {"nothing", nullptr, perRecolouring, 0},
-      {"another recolouring", [this] { v.ColorStartR += 7; Recolor(); }, 1 + perRecolouring, 0},
-      {"a drawing", [this] { v.BlendMethod = 2; DrawFractal(); }, 1, -1},
+      {"nothing", nullptr, false, perRecolouring, 0, nullptr},
+      {"another recolouring", [this] { v.ColorStartR += 7; Recolor(); }, true, 1 + perRecolouring, 0, nullptr},
+      {"a drawing", [this] { v.BlendMethod = 2; DrawFractal(); }, true, 1, -1, nullptr},
+      // Refused before it paints anything: the recolouring goes on.
+      {"a refused drawing", [this] { v.Magnification = 0; DrawFractal(); }, false, perRecolouring, 0,
+       "|Cannot draw: the magnification is 0"},
+      // Another formula rebuilds the bitmap (and resets the view, magnification included)
+      // before the picture size refuses the drawing: the recolouring's picture is gone.
+      {"a refused drawing of another formula", [this] { ++v.FormulaIndex; v.PicHeight = 0; DrawFractal(); }, true, 1, 0,
+       "|Cannot draw: the picture size is 100 x 0"},
+  };
+  const TFormulaVars start = v;
+  const int32_t startFormula = LastFormulaIndex;
+  const auto restore = [&] {
+    v = start;
+    LastFormulaIndex = startFormula;
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    v.BlendMethod = 3;
-    v.ColorStartR = 0;
+    restore();
     std::vector<uint32_t> expected;
-    if (c.command) {  // the picture of the command alone
+    if (c.endsIt) {  // the picture of the command alone
       const Bitmap32 saved = window.bitmap;
       EventPacer::ReadClock = &Still;
       c.command();
       expected = Pixels(window.bitmap);
       window.bitmap = saved;
-      v.BlendMethod = 3;
-      v.ColorStartR = 0;
+      restore();
     } else {
       expected = Unpaced();
     }
     window.RebuildBitmap();
     Calls.clear();
+    window.messages.clear();
     window.inputlessCalls = 0;
     window.processCalls = 0;
     int paintedAtCall = -1;
@@ -201,7 +215,9 @@ TEST_F(PacedRecolorTest, LetsTheWindowAnswerAndACommandRunInThereEndsIt) {
     if (c.processCalls >= 0) EXPECT_EQ(window.processCalls, c.processCalls);
     else EXPECT_GT(window.processCalls, 0);
     EXPECT_EQ(Pixels(window.bitmap), expected);
+    EXPECT_EQ(window.messages, c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
   }
+  restore();
 }
 
 }  // namespace
