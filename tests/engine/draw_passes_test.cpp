@@ -420,7 +420,7 @@ TEST_F(DrawTest, FaultInTheColouringEndsTheDrawingWithOneMessage) {
 }
 
 // Flags that other code (the window's message handling) leaves raised are not faults of
-// the drawing.
+// the drawing. The fixture puts the flags back as they were after the test.
 TEST_F(DrawTest, FlagsRaisedWhileMessagesAreProcessedDoNotEndTheDrawing) {
   SetSize(8, 16);
   window.onProcessMessages = [](HeadlessWindow&) { std::feraiseexcept(FE_INVALID | FE_OVERFLOW); };

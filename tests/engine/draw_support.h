@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -84,13 +85,16 @@ inline std::vector<uint32_t> Pixels(const Bitmap32& b) {
 }
 
 // A headless window drawing with the stand-in formula: render method 1, no transform, no
-// rotation, iteration limit 100, the view kept (the formula counts as already drawn).
+// rotation, iteration limit 100, the view kept (the formula counts as already drawn). The
+// floating-point flags a test raises (on purpose, or by a fault it draws) are put back as
+// they were before it, so they reach no other test.
 class DrawTest : public ::testing::Test {
  protected:
   HeadlessWindow window;
   TFormulaVars& v = window.state.FormulaVars;
 
   void SetUp() override {
+    std::fegetexceptflag(&flagsBefore_, FE_ALL_EXCEPT);
     FormulaProc = &StandInFormula;
     Calls.clear();
     DuringFormula = nullptr;
@@ -103,6 +107,7 @@ class DrawTest : public ::testing::Test {
   void TearDown() override {
     FormulaProc = nullptr;
     DuringFormula = nullptr;
+    std::fesetexceptflag(&flagsBefore_, FE_ALL_EXCEPT);
   }
 
   void SetSize(int w, int h) {
@@ -125,6 +130,9 @@ class DrawTest : public ::testing::Test {
     Calls.clear();
     return full;
   }
+
+ private:
+  std::fexcept_t flagsBefore_;
 };
 
 }  // namespace draw_test

@@ -8,6 +8,8 @@
 #include <limits>
 #include <random>
 
+#include "fp_faults.h"
+
 namespace {
 
 struct Formatted {
@@ -184,6 +186,9 @@ TEST(NumberFormat, ParsesIntegersWithin32Bits) {
 
 // Whatever the writer writes, the parser reads back to the same 15 digits.
 TEST(NumberFormat, ReadsBackWhatItWritesTo15Digits) {
+  // A random bit pattern may be a signalling NaN, and testing it raises the invalid-operation
+  // flag: the test leaves the flags as it found them.
+  const FaultShield flagsKept;
   std::mt19937_64 random(20240517);
   for (const char separator : {'.', ','}) {
     for (int i = 0; i < 20000; ++i) {

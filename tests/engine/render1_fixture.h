@@ -1,11 +1,13 @@
 // Shared set-up of the render frame tests: a headless main window (so FormulaRec and
 // MainState point at its state), hand-made orbits written straight into the orbit buffers,
-// and the fault flags cleared before each case.
+// and the fault flags cleared before each case; after it they are put back as they were, so
+// a fault a case provokes reaches no other test.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfenv>
 #include <cmath>
 #include <initializer_list>
 #include <utility>
@@ -21,6 +23,7 @@ class RenderTest : public ::testing::Test {
   TFormulaVars& rec = win.state.FormulaVars;
 
   void SetUp() override {
+    std::fegetexceptflag(&flagsBefore_, FE_ALL_EXCEPT);
     OrbitStats = TOrbitStats{};
     rec.MaxIterations = 10;
     rec.Factor4 = 1;
@@ -32,6 +35,7 @@ class RenderTest : public ::testing::Test {
     win.state.TransformMethod = 0;
     ClearFaults();
   }
+  void TearDown() override { std::fesetexceptflag(&flagsBefore_, FE_ALL_EXCEPT); }
 
   // Orbit entries 0 .. k-1 and IterationCount = k.
   void SetOrbit(std::initializer_list<std::pair<double, double>> entries) {
@@ -49,6 +53,9 @@ class RenderTest : public ::testing::Test {
     rec.RenderMethod = method;
     RenderPoint();
   }
+
+ private:
+  std::fexcept_t flagsBefore_;
 };
 
 // |actual - expected| <= rel * |expected| (exact when expected is 0).
