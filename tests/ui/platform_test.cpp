@@ -1,14 +1,20 @@
 // The program's own small controls on Qt: the timer, the spin edits, the picture view and the
-// hints.
+// hints; the wait beside the window and the reading of picture files.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <stdexcept>
 #include <thread>
 
@@ -16,6 +22,7 @@
 #include "guarded.h"
 #include "hints.h"
 #include "image_view.h"
+#include "picture_file.h"
 #include "spin_edit.h"
 #include "timer.h"
 
@@ -42,6 +49,102 @@ class PlatformTest : public QObject {
       caught = e.what();
     }
     QCOMPARE(caught, QString("cannot decode"));
+  }
+
+  // Work that returns at once, even before the wait has begun, ends the wait: its end is
+  // never lost. A lost end is a race that shows rarely (about once in 700 waits on the machine
+  // this was written on), hence the many waits; a wait that hangs is ended by a watchdog,
+  // which fails the test.
+  void TheWorksEndIsNeverLost() {
+    constexpr int waitCount = 10000;
+    bool timedOut = false;
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    connect(&watchdog, &QTimer::timeout, [&] {
+      timedOut = true;
+      QCoreApplication::exit();  // ends every running event loop, the hanging wait's too
+    });
+    watchdog.start(60000);
+    int waits = 0, done = 0;
+    for (; waits < waitCount && !timedOut; ++waits) RunWhileWindowAnswers([&done] { ++done; });
+    if (timedOut) {
+      // exit() also ends at once every event loop begun after it, until the application's
+      // own loop has run: a short run of it lets the tests after this one wait again.
+      QTimer::singleShot(0, [] { QCoreApplication::exit(); });
+      QCoreApplication::exec();
+    }
+    QVERIFY2(!timedOut, qPrintable(QString("wait %1 of %2 hung until the watchdog ended it").arg(waits).arg(waitCount)));
+    QCOMPARE(done, waitCount);
+  }
+
+  // A picture is read in whatever format the file holds into the bitmap's layout
+  // (0xAARRGGBB, not premultiplied), every pixel as it was written. The widths are odd, so
+  // the rows of 8-bit formats are padded.
+  void PicturesAreReadIntoTheBitmapsLayout_data() {
+    QTest::addColumn<QImage>("written");
+    QTest::addColumn<QByteArray>("fileFormat");
+    QTest::addColumn<QImage::Format>("decodedAs");  // what the file holds, as Qt decodes it
+    QTest::addColumn<int>("tolerance");             // per colour channel
+
+    // JPEG is lossy: flat grey areas on its 8 x 8 blocks come back (almost) unchanged.
+    QImage grey(13, 11, QImage::Format_Grayscale8);
+    for (int y = 0; y < grey.height(); ++y)
+      for (int x = 0; x < grey.width(); ++x) grey.scanLine(y)[x] = uchar(x < 8 ? (y < 8 ? 30 : 160) : (y < 8 ? 90 : 220));
+    QTest::newRow("grey JPEG") << grey << QByteArray("jpg") << QImage::Format_Grayscale8 << 2;
+
+    const QList<QRgb> opaquePalette = {qRgb(0, 0, 0),     qRgb(255, 0, 0),  qRgb(0, 200, 0), qRgb(10, 20, 250),
+                                       qRgb(255, 255, 0), qRgb(90, 60, 30), qRgb(255, 255, 255)};
+    const auto paletted = [](const QList<QRgb>& palette) {
+      QImage image(13, 5, QImage::Format_Indexed8);
+      image.setColorTable(palette);
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) image.scanLine(y)[x] = uchar((3 * x + y) % palette.size());
+      return image;
+    };
+    QTest::newRow("paletted BMP") << paletted(opaquePalette) << QByteArray("bmp") << QImage::Format_Indexed8 << 0;
+    QTest::newRow("paletted PNG") << paletted(opaquePalette) << QByteArray("png") << QImage::Format_Indexed8 << 0;
+    const QList<QRgb> clearPalette = {qRgba(255, 0, 0, 0), qRgba(0, 200, 0, 128), qRgba(10, 20, 250, 255),
+                                      qRgba(90, 60, 30, 37), qRgba(255, 255, 255, 200)};
+    QTest::newRow("paletted PNG with see-through colours")
+        << paletted(clearPalette) << QByteArray("png") << QImage::Format_Indexed8 << 0;
+
+    // Colours whose premultiplied values differ: the alpha byte and the colour stay apart.
+    QImage alpha(13, 6, QImage::Format_ARGB32);
+    for (int y = 0; y < alpha.height(); ++y)
+      for (int x = 0; x < alpha.width(); ++x) alpha.setPixel(x, y, qRgba(200 - 9 * x, 17 * x, 40 * y, 255 - 19 * x - 4 * y));
+    QTest::newRow("PNG with alpha") << alpha << QByteArray("png") << QImage::Format_ARGB32 << 0;
+
+    QImage rgb(13, 6, QImage::Format_RGB32);
+    for (int y = 0; y < rgb.height(); ++y)
+      for (int x = 0; x < rgb.width(); ++x) rgb.setPixel(x, y, qRgb(19 * x, 255 - 40 * y, 7 * x + 3 * y));
+    QTest::newRow("32-bit RGB PNG") << rgb << QByteArray("png") << QImage::Format_RGB32 << 0;
+  }
+  void PicturesAreReadIntoTheBitmapsLayout() {
+    QFETCH(QImage, written);
+    QFETCH(QByteArray, fileFormat);
+    QFETCH(QImage::Format, decodedAs);
+    QFETCH(int, tolerance);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath("picture." + QString::fromLatin1(fileFormat));
+    QImageWriter writer(path, fileFormat);
+    writer.setQuality(100);
+    QVERIFY2(writer.write(written), qPrintable(writer.errorString()));
+    QCOMPARE(QImageReader(path).read().format(), decodedAs);  // the row tests what it says
+
+    Bitmap32 bitmap;
+    ReadPicture(path, bitmap);
+    QCOMPARE(bitmap.Width(), written.width());
+    QCOMPARE(bitmap.Height(), written.height());
+    const auto near = [tolerance](uint32_t got, uint32_t want, int shift) {
+      return std::abs(int((got >> shift) & 0xFF) - int((want >> shift) & 0xFF)) <= tolerance;
+    };
+    for (int y = 0; y < written.height(); ++y)
+      for (int x = 0; x < written.width(); ++x) {
+        const uint32_t got = bitmap.Pixel(x, y), want = written.pixel(x, y);  // QRgb: 0xAARRGGBB
+        if ((got >> 24) != (want >> 24) || !near(got, want, 16) || !near(got, want, 8) || !near(got, want, 0))
+          QFAIL(qPrintable(QString("pixel %1, %2 is %3, written %4").arg(x).arg(y).arg(got, 8, 16, QChar('0')).arg(want, 8, 16, QChar('0'))));
+      }
   }
 
   void EnablingARunningTimerDoesNotRestartIt() {
