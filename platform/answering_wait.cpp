@@ -6,11 +6,14 @@
 #include <exception>
 #include <thread>
 
+#include "timer.h"
+
 void RunWhileWindowAnswers(const std::function<void()>& work) {
   if (QCoreApplication::instance() == nullptr) {  // no window to answer for
     work();
     return;
   }
+  const TimersHeld held;
   QEventLoop waiting;
   std::exception_ptr failure;
   std::thread worker([&] {

@@ -4,8 +4,9 @@
 #include <functional>
 
 // Runs `work` on a thread of its own and returns when it is done; an exception it throws is
-// thrown again here. Meanwhile the calling (window) thread handles the pending events other
-// than the user's input: repaints, timers and the desktop's questions to the window are
-// answered, and the user's clicks and keys wait until the work is done. `work` must touch
-// nothing that those events may change: it gets copies of what it needs.
+// thrown again here. Meanwhile the calling (window) thread repaints and answers the desktop's
+// questions to the window, but runs no command: the user's clicks and keys wait until the
+// work is done, and so do the program's timers (a timer that falls due meanwhile fires once
+// afterwards). For everything the user and the program can change, the caller's command is
+// one step. `work` gets copies of what it needs and touches nothing else.
 void RunWhileWindowAnswers(const std::function<void()>& work);

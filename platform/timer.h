@@ -1,6 +1,11 @@
 // A timer that fires every interval while it is enabled, and
 // enabling a timer that is already enabled leaves it running (it is not restarted, so it
 // fires one interval after it was first enabled). QTimer::start() would restart it.
+//
+// While a TimersHeld lives (a command waits for work running beside the window), no timer
+// fires: a timer that falls due meanwhile fires once, after the last hold has ended and the
+// event loop runs again, unless it was disabled in between. So nothing a timer starts can
+// run inside that command.
 #pragma once
 
 #include <QObject>
@@ -11,8 +16,9 @@ class Timer : public QObject {
 
  public:
   explicit Timer(int intervalMs, QObject* parent = nullptr);
+  ~Timer() override;
 
-  // Enabling a running timer changes nothing; disabling stops it.
+  // Enabling a running timer changes nothing; disabling stops it (and forgets a held tick).
   void SetEnabled(bool enabled);
   bool Enabled() const { return timer_.isActive(); }
   int Interval() const { return timer_.interval(); }
@@ -21,5 +27,20 @@ class Timer : public QObject {
   void Fired();
 
  private:
+  friend class TimersHeld;
+  void Tick();
+  void Forget();
+  static void FireHeldTicks();
+
   QTimer timer_;
+  bool held_ = false;  // fell due while timers were held
+};
+
+// Holds every Timer while it lives; holds nest.
+class TimersHeld {
+ public:
+  TimersHeld();
+  ~TimersHeld();
+  TimersHeld(const TimersHeld&) = delete;
+  TimersHeld& operator=(const TimersHeld&) = delete;
 };

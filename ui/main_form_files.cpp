@@ -159,8 +159,8 @@ void TMainForm::SaveToFileClick() {
     return;
   }
 
-  // The picture and its parameters, taken together now: whatever runs while the picture is
-  // encoded or inside a message box below cannot make them describe two states. The picture
+  // The picture and its parameters, taken together now: whatever runs inside a message box
+  // below cannot make them describe two states. The picture
   // is the view bitmap as it stands (a save during a drawing saves what is drawn so far),
   // without the layers above it, at the bitmap's own size.
   const std::string parameters = ParameterFileText(State);

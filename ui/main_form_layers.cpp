@@ -341,15 +341,14 @@ void TMainForm::LayerRescaleClick() {
   if (width >= 1 && height >= 1 && !layer->Bitmap.Empty()) {
     if (width > MaxRescalePixels / height) throw std::runtime_error("The layer is too large to rescale");
     // Resampling up to 64 million pixels takes seconds: it runs on a copy of the layer's
-    // pixels, beside the window, which answers meanwhile. A drawing begun by a timer in that
-    // time deletes the selected layer (or all of them); then there is nothing left to rescale.
+    // pixels, beside the window, which repaints meanwhile but runs no command, so the layer
+    // is still there afterwards.
     const Bitmap32 source = layer->Bitmap;
     Bitmap32 resampled;
     RunWhileWindowAnswers([&] {
       resampled.SetSize(static_cast<int>(width), static_cast<int>(height));
       StretchOpaque(source, resampled, true);
     });
-    if (SelectedLayer != layer) return;
     layer->Bitmap = std::move(resampled);
   }
   LayerResetScaleClick();

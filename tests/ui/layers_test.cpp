@@ -593,37 +593,20 @@ class LayersTest : public QObject {
     QVERIFY(Messages().isEmpty());
   }
 
-  // Rescaling a large layer takes a while: the window answers meanwhile. A timer that fires
-  // then sees the layer as it was; when it starts a drawing, which deletes the selected
-  // layer, the rescale has nothing left to change.
-  void RescalingALargeLayerLetsTheWindowAnswer_data() {
-    QTest::addColumn<bool>("drawMeanwhile");
-    QTest::newRow("nothing meanwhile") << false;
-    QTest::newRow("a drawing meanwhile") << true;
-  }
+  // Rescaling a large layer takes a while: the window answers meanwhile, and sees the layer as
+  // it was. (The program's own timers wait for the rescale's end: the waits' tests.)
   void RescalingALargeLayerLetsTheWindowAnswer() {
-    QFETCH(bool, drawMeanwhile);
     BitmapLayer* layer = AddBitmapLayer({0, 0, 3000, 3000}, 0xFF123456, 1000, 1000);
     f->SelectLayer(layer);
-    const int layers = f->ImgView->LayerCount();
     int widthWhenFired = -1;
-    QTimer::singleShot(0, f, [&] {
-      widthWhenFired = layer->Bitmap.Width();
-      if (drawMeanwhile) f->Draw1Click();
-    });
+    QTimer::singleShot(0, f, [&] { widthWhenFired = layer->Bitmap.Width(); });
     FormBitmapLayer->LayerRescale->click();
     QCOMPARE(widthWhenFired, 1000);
     QVERIFY(Messages().isEmpty());
-    if (drawMeanwhile) {
-      QCOMPARE(f->SelectedLayer, nullptr);
-      QCOMPARE(f->ImgView->LayerCount(), layers - 1);
-      QCOMPARE(f->State.Busy, 0);
-    } else {
-      QCOMPARE(layer->Bitmap.Width(), 3000);
-      QCOMPARE(layer->Bitmap.Height(), 3000);
-      QCOMPARE(layer->Bitmap.Pixel(2999, 2999), 0xFF123456u);
-      QCOMPARE(f->Band()->Location(), (FloatRect{0, 0, 3000, 3000}));
-    }
+    QCOMPARE(layer->Bitmap.Width(), 3000);
+    QCOMPARE(layer->Bitmap.Height(), 3000);
+    QCOMPARE(layer->Bitmap.Pixel(2999, 2999), 0xFF123456u);
+    QCOMPARE(f->Band()->Location(), (FloatRect{0, 0, 3000, 3000}));
   }
 
   void TheCheckerboardHasEightPixelCells() {
