@@ -55,9 +55,9 @@ void Timer::FireHeldTicks() {
   // A command fired here may hold the timers again; the ticks left wait for that hold's end.
   std::vector<Timer*>& ticks = HeldTicks();
   while (holds == 0 && !ticks.empty()) {
-    Timer* timer = ticks.front();
+    Timer* timer = ticks.front();  // still enabled: disabling forgets a held tick
     timer->Forget();
-    if (timer->Enabled()) emit timer->Fired();
+    emit timer->Fired();
   }
 }
 

@@ -160,9 +160,9 @@ void TMainForm::SaveToFileClick() {
   }
 
   // The picture and its parameters, taken together now: whatever runs inside a message box
-  // below cannot make them describe two states. The picture
-  // is the view bitmap as it stands (a save during a drawing saves what is drawn so far),
-  // without the layers above it, at the bitmap's own size.
+  // below cannot make them describe two states. The picture is the view bitmap as it stands
+  // (a save during a drawing saves what is drawn so far), without the layers above it, at
+  // the bitmap's own size.
   const std::string parameters = ParameterFileText(State);
   QByteArray picture;
   if (writesPicture) {

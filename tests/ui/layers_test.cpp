@@ -58,19 +58,6 @@ void ClickOn(const ImageLayer& layer) {
   QTest::mouseClick(MainForm->ImgView->viewport(), Qt::LeftButton, {}, centre);
 }
 
-// Opens the "Layers" menu from the menu bar.
-QMenu* OpenLayersMenu() {
-  QMenuBar* bar = MainForm->menuBar();
-  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(MainForm->mnLayers->menuAction()).center());
-  if (!MainForm->mnLayers->isVisible()) qFatal("the Layers menu did not open");
-  return MainForm->mnLayers;
-}
-
-// Clicks an item of an open menu.
-void ClickItem(QMenu* menu, QAction* item) {
-  QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
-}
-
 // Triggers a menu item whose command opens the modal dialog `D`, and runs `act` once the dialog
 // is up (inside its event loop); `act` must close it. Whether it did.
 template <class D>
@@ -600,7 +587,7 @@ class LayersTest : public QObject {
     f->SelectLayer(layer);
     int widthWhenFired = -1;
     QTimer::singleShot(0, f, [&] { widthWhenFired = layer->Bitmap.Width(); });
-    FormBitmapLayer->LayerRescale->click();
+    QTest::mouseClick(FormBitmapLayer->LayerRescale, Qt::LeftButton);
     QCOMPARE(widthWhenFired, 1000);
     QVERIFY(Messages().isEmpty());
     QCOMPARE(layer->Bitmap.Width(), 3000);

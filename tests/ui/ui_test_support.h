@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QMenu>
+#include <QMenuBar>
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
@@ -103,6 +105,19 @@ inline quint64 PictureSum() {
   for (int y = 0; y < b.Height(); ++y)
     for (int x = 0; x < b.Width(); ++x) sum = sum * 1000003u + b.Pixel(x, y);
   return sum;
+}
+
+// Opens the "Layers" menu from the menu bar.
+inline QMenu* OpenLayersMenu() {
+  QMenuBar* bar = MainForm->menuBar();
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(MainForm->mnLayers->menuAction()).center());
+  if (!MainForm->mnLayers->isVisible()) qFatal("the Layers menu did not open");
+  return MainForm->mnLayers;
+}
+
+// Clicks an item of an open menu.
+inline void ClickItem(QMenu* menu, QAction* item) {
+  QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
 }
 
 // Answers the next modal dialog of type `D` that opens while it lives: `answer` gets the dialog

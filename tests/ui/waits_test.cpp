@@ -18,7 +18,6 @@
 #include <thread>
 
 #include "answering_wait.h"
-#include "spin_edit.h"
 #include "engine_unit_state.h"
 #include "event_pacer.h"
 #include "form_bitmap_layer.h"
@@ -27,6 +26,7 @@
 #include "picture_file.h"
 #include "rgba_loader_form.h"
 #include "saving_support.h"
+#include "spin_edit.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -76,16 +76,21 @@ class WaitsTest : public QObject {
     return path;
   }
 
-  // Types `limit` into the toolbar's iteration edit, which starts its 2-second timer, and then
-  // holds the window thread until that timer is overdue.
-  static void TypeLimitAndLetItFallDue(int limit) {
+  // Types `limit` into the toolbar's iteration edit, which starts its 2-second timer; a clock
+  // started then.
+  static QElapsedTimer TypeLimit(int limit) {
     TMainForm* f = MainForm;
     QTest::keyClick(f->DetailsSpinEdit, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(f->DetailsSpinEdit, QString::number(limit));
-    QVERIFY(f->Timer4->Enabled());
-    QElapsedTimer held;
-    held.start();
-    while (held.elapsed() <= f->Timer4->Interval() + 100) QThread::msleep(5);
+    if (!f->Timer4->Enabled()) qFatal("typing a limit did not start the iteration timer");
+    QElapsedTimer typed;
+    typed.start();
+    return typed;
+  }
+
+  // Holds the window thread until the iteration timer started before `typed` is overdue.
+  static void HoldUntilOverdue(const QElapsedTimer& typed) {
+    while (typed.elapsed() <= MainForm->Timer4->Interval() + 100) QThread::msleep(5);
   }
 
  private slots:
@@ -125,18 +130,18 @@ class WaitsTest : public QObject {
       f->ViewBitmap().SetSize(2000, 2000);
       PaintPattern(f->ViewBitmap());
       chosen_ = Path("pic.jpg");
-      TypeLimitAndLetItFallDue(newLimit);
+      const QByteArray parameters = QByteArray::fromStdString(ParameterFileText(f->State));
+      HoldUntilOverdue(TypeLimit(newLimit));
       drawings = f->Drawings();
       QTest::mouseClick(f->SaveBtn, Qt::LeftButton);
-      checkResult = [&] {
+      checkResult = [&, parameters] {
         QCOMPARE(QImage(Path("pic.jpg")).size(), QSize(2000, 2000));
-        QVERIFY(ReadAll(Path("pic.qmz")).contains(QByteArray::number(limit)));
-        QVERIFY(!ReadAll(Path("pic.qmz")).contains(QByteArray::number(newLimit)));
+        QCOMPARE(ReadAll(Path("pic.qmz")), parameters);  // the limit before the timer's
       };
     } else if (command == "open") {
       const QString picture = LargePicture();
       SetOpenPictureDialogStub([picture] { return picture; });
-      TypeLimitAndLetItFallDue(newLimit);
+      HoldUntilOverdue(TypeLimit(newLimit));
       drawings = f->Drawings();
       QTest::mouseClick(f->OpenBtn, Qt::LeftButton);
       checkResult = [&] {
@@ -150,7 +155,7 @@ class WaitsTest : public QObject {
       layer->SetLocation({0, 0, 3000, 3000});
       f->SelectLayer(layer);
       QVERIFY(FormBitmapLayer->isVisible());
-      TypeLimitAndLetItFallDue(newLimit);
+      HoldUntilOverdue(TypeLimit(newLimit));
       drawings = f->Drawings();
       QTest::mouseClick(FormBitmapLayer->LayerRescale, Qt::LeftButton);
       checkResult = [&, layer] {
@@ -174,16 +179,12 @@ class WaitsTest : public QObject {
         QTest::mouseClick(loader->Button1, Qt::LeftButton);
         SetOpenPictureDialogStub([alpha] { return alpha; });
         QTest::mouseClick(loader->Button2, Qt::LeftButton);
-        while (typed.elapsed() <= f->Timer4->Interval() + 100) QThread::msleep(5);
+        HoldUntilOverdue(typed);
         drawings = f->Drawings();
         QTest::mouseClick(loader->Button3, Qt::LeftButton);  // OK
       });
-      QTest::keyClick(f->DetailsSpinEdit, Qt::Key_A, Qt::ControlModifier);
-      QTest::keyClicks(f->DetailsSpinEdit, QString::number(newLimit));
-      typed.start();
-      QVERIFY(f->Timer4->Enabled());
-      f->mnLayersClick();
-      f->mnNewBitmapRGBA->trigger();
+      typed = TypeLimit(newLimit);
+      ClickItem(OpenLayersMenu(), f->mnNewBitmapRGBA);
       QVERIFY(answer.Answered());
       checkResult = [&, layers] {
         QCOMPARE(f->ImgView->LayerCount(), layers + 2);  // the layer and its band
@@ -216,19 +217,20 @@ class WaitsTest : public QObject {
     PaintPattern(f->ViewBitmap());
     chosen_ = Path("g.bmp");
     // The second save, at the drawing's first chance to let events through.
-    QByteArray secondPicture, secondParameters;
+    QByteArray secondPicture, secondParameters, expectedParameters;
     QTimer during;
     during.setInterval(0);
     connect(&during, &QTimer::timeout, f, [&] {
       if (f->State.Busy == 0) return;
       during.stop();
+      expectedParameters = QByteArray::fromStdString(ParameterFileText(f->State));
       QTest::mouseClick(f->SaveBtn, Qt::LeftButton);
       secondPicture = ReadAll(Path("g.bmp"));
       secondParameters = ReadAll(Path("g.qmz"));
       QTest::mouseClick(f->AbortButton, Qt::LeftButton);
     });
     during.start();
-    TypeLimitAndLetItFallDue(limit + 8);
+    HoldUntilOverdue(TypeLimit(limit + 8));
     const int drawings = f->Drawings();
     QTest::mouseClick(f->SaveBtn, Qt::LeftButton);
     QVERIFY(QTest::qWaitFor([&] { return !during.isActive() && f->State.Busy == 0; }, 30000));
@@ -236,7 +238,8 @@ class WaitsTest : public QObject {
     QTest::qWait(50);
 
     QVERIFY(IsBmp(secondPicture));
-    QVERIFY(secondParameters.contains(QByteArray::number(limit + 8)));
+    QCOMPARE(secondParameters, expectedParameters);
+    QCOMPARE(v.MaxIterations, limit + 8);  // the second save was of the new limit's drawing
     QCOMPARE(ReadAll(Path("g.qmz")), secondParameters);
     QCOMPARE(ReadAll(Path("g.bmp")), secondPicture);
     QVERIFY(Messages().isEmpty());
