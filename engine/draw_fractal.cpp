@@ -93,7 +93,9 @@ void EndDrawing(TMainState& s) {
   BecomeIdle(s);
   s.FormulaVars.JuliaTaken = s.FormulaVars.JuliaMode;
   s.DrawingDone = -1;
-  Window->SetCaption(FileNamePart(LastCaption));
+  // A parameter file chosen during the drawing keeps its path in the caption, where the start
+  // timer reads it.
+  if (Window->Title() != "PARAM") Window->SetCaption(FileNamePart(LastCaption));
   Window->RepaintView();
 }
 

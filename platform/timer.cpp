@@ -1,6 +1,8 @@
 #include "timer.h"
 
 #include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
 #include <QMetaObject>
 #include <algorithm>
 #include <vector>
@@ -12,6 +14,39 @@ std::vector<Timer*>& HeldTicks() {  // in the order they fell due
   static std::vector<Timer*> ticks;
   return ticks;
 }
+
+bool ModalWindowOpen() {
+  return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr &&
+         QGuiApplication::modalWindow() != nullptr;
+}
+
+bool TimersAreHeld() { return holds > 0 || ModalWindowOpen(); }
+
+}  // namespace
+
+// Watches the application for windows being hidden while ticks are held: the last modal
+// window closing lets them fire.
+class HeldTicksRelease : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Hide && !HeldTicks().empty()) Timer::FireHeldTicksSoon();
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+namespace {
+
+// Installed on the application once a tick is held.
+void WatchModalWindowsClose() {
+  static QObject* watchingApp = nullptr;
+  QCoreApplication* app = QCoreApplication::instance();
+  if (app == nullptr || watchingApp == app) return;
+  watchingApp = app;
+  app->installEventFilter(new HeldTicksRelease(app));  // deleted with the application
+}
+
+bool fireQueued = false;
 
 }  // namespace
 
@@ -33,7 +68,8 @@ void Timer::SetEnabled(bool enabled) {
 }
 
 void Timer::Tick() {
-  if (holds > 0) {
+  if (TimersAreHeld()) {
+    WatchModalWindowsClose();
     if (!held_) {
       held_ = true;
       HeldTicks().push_back(this);
@@ -54,19 +90,30 @@ void Timer::Forget() {
 void Timer::FireHeldTicks() {
   // A command fired here may hold the timers again; the ticks left wait for that hold's end.
   std::vector<Timer*>& ticks = HeldTicks();
-  while (holds == 0 && !ticks.empty()) {
+  while (!TimersAreHeld() && !ticks.empty()) {
     Timer* timer = ticks.front();  // still enabled: disabling forgets a held tick
     timer->Forget();
     emit timer->Fired();
   }
 }
 
+void Timer::FireHeldTicksSoon() {
+  // The held ticks fire when the event loop runs next: after the command that held them has
+  // returned, or in a message box it shows (where they stay held).
+  QCoreApplication* app = QCoreApplication::instance();
+  if (app == nullptr || fireQueued) return;
+  fireQueued = true;
+  QMetaObject::invokeMethod(
+      app,
+      [] {
+        fireQueued = false;
+        FireHeldTicks();
+      },
+      Qt::QueuedConnection);
+}
+
 TimersHeld::TimersHeld() { ++holds; }
 
 TimersHeld::~TimersHeld() {
-  if (--holds > 0 || HeldTicks().empty()) return;
-  // The held ticks fire when the event loop runs next: after the command that held them has
-  // returned, or in a message box it shows.
-  if (QCoreApplication* app = QCoreApplication::instance())
-    QMetaObject::invokeMethod(app, [] { Timer::FireHeldTicks(); }, Qt::QueuedConnection);
+  if (--holds == 0 && !HeldTicks().empty()) Timer::FireHeldTicksSoon();
 }

@@ -2,10 +2,12 @@
 // enabling a timer that is already enabled leaves it running (it is not restarted, so it
 // fires one interval after it was first enabled). QTimer::start() would restart it.
 //
-// While a TimersHeld lives (a command waits for work running beside the window), no timer
-// fires: a timer that falls due meanwhile fires once, after the last hold has ended and the
+// No timer fires while a command waits: while a TimersHeld lives (the command waits for work
+// running beside the window) or while a modal window is open (the command waits for the
+// user's answer in a dialog or a message box of its own). A timer that falls due meanwhile
+// fires once, after the last hold has ended and the last modal window has closed, when the
 // event loop runs again, unless it was disabled in between. So nothing a timer starts can
-// run inside that command.
+// run inside that command. Modeless windows hold nothing.
 #pragma once
 
 #include <QObject>
@@ -28,9 +30,11 @@ class Timer : public QObject {
 
  private:
   friend class TimersHeld;
+  friend class HeldTicksRelease;
   void Tick();
   void Forget();
   static void FireHeldTicks();
+  static void FireHeldTicksSoon();
 
   QTimer timer_;
   bool held_ = false;  // fell due while timers were held

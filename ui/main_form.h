@@ -163,6 +163,9 @@ class TMainForm : public QMainWindow, public WindowLink {
   void mnScaledClick();
   void mnFileOpenClick();
   void LoadPictureFile(const QString& fileName);
+  // A drawing running below the command (it let events through) stops before its next
+  // pixel, as the stop button stops it, so the picture the command makes stands.
+  void EndRunningDrawing();
   void mnFileNewClick();
   void NewBlankImage(int width, int height, uint32_t colour);
   void PlaceNewLayer(BitmapLayer* layer);  // centred on the visible area, scaled, selected

@@ -257,7 +257,12 @@ void TMainForm::LoadPictureFile(const QString& fileName) {
   ClearLayerStack(*this);
   // The picture keeps its pixels when the file cannot be read. The picture size stays.
   ReadPicture(fileName, ImgView->Bitmap());
+  EndRunningDrawing();
   ImgView->UpdateLayout();
+}
+
+void TMainForm::EndRunningDrawing() {
+  if (State.DrawIdle == 0) AbortButtonClick();
 }
 
 void TMainForm::NewBlankImage(int width, int height, uint32_t colour) {
@@ -274,6 +279,7 @@ void TMainForm::mnFileNewClick() {
   const int height = dialog.ImageHeight->value();
   const QColor c = dialog.PanelColor().toRgb();
   const uint32_t colour = 0xFF000000u | uint32_t(c.red()) << 16 | uint32_t(c.green()) << 8 | uint32_t(c.blue());
+  EndRunningDrawing();
   NewBlankImage(width, height, colour);
   State.FormulaVars.PicWidth = width;
   State.FormulaVars.PicHeight = height;

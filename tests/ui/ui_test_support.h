@@ -35,11 +35,16 @@ struct StartedClock {
 class RecordingMainForm : public StartedClock, public TMainForm {
  public:
   std::vector<qint64> drawingStarts;  // ms on `clock` at each drawing's start
+  std::vector<int32_t> drawingLimits;  // the iteration limit of each drawing
   int progressOffs = 0;
 
   void SetProgressTimer(bool on) override {
-    if (on) drawingStarts.push_back(clock.elapsed());
-    else ++progressOffs;
+    if (on) {
+      drawingStarts.push_back(clock.elapsed());
+      drawingLimits.push_back(State.FormulaVars.MaxIterations);
+    } else {
+      ++progressOffs;
+    }
     TMainForm::SetProgressTimer(on);
   }
   int Drawings() const { return static_cast<int>(drawingStarts.size()); }
@@ -107,17 +112,29 @@ inline quint64 PictureSum() {
   return sum;
 }
 
-// Opens the "Layers" menu from the menu bar.
-inline QMenu* OpenLayersMenu() {
+// Opens the menu bar's menu of object name `name` with a click on its title.
+inline QMenu* OpenMenu(const char* name) {
   QMenuBar* bar = MainForm->menuBar();
-  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(MainForm->mnLayers->menuAction()).center());
-  if (!MainForm->mnLayers->isVisible()) qFatal("the Layers menu did not open");
-  return MainForm->mnLayers;
+  auto* menu = bar->findChild<QMenu*>(name);
+  if (!menu) qFatal("the menu bar has no menu %s", name);
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+  if (!menu->isVisible()) qFatal("the menu %s did not open", name);
+  return menu;
 }
+
+inline QMenu* OpenLayersMenu() { return OpenMenu("mnLayers"); }
 
 // Clicks an item of an open menu.
 inline void ClickItem(QMenu* menu, QAction* item) {
   QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+}
+
+// Opens the menu `menuName` and clicks its item of object name `itemName`.
+inline void ChooseMenuItem(const char* menuName, const char* itemName) {
+  QMenu* menu = OpenMenu(menuName);
+  auto* item = menu->findChild<QAction*>(itemName);
+  if (!item) qFatal("the menu %s has no item %s", menuName, itemName);
+  ClickItem(menu, item);
 }
 
 // Answers the next modal dialog of type `D` that opens while it lives: `answer` gets the dialog

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
@@ -207,15 +208,36 @@ class WaitsTest : public QObject {
     QCOMPARE(f->Drawings(), drawings + 1);
   }
 
-  // The user saves, the iteration timer falls due in that save, and the user saves again to
-  // the same name while the new limit is drawn: the folder holds the second save.
+  // The user saves, the iteration timer falls due in that save (in its encoding, or while its
+  // question about an old parameter file is open), and the user saves again to the same name
+  // while the new limit is drawn: the folder holds the second save.
+  void ALaterSaveIsNeverOverwrittenByAnEarlierOne_data() {
+    QTest::addColumn<bool>("inQuestion");
+    QTest::newRow("in the encoding") << false;
+    QTest::newRow("in the replace question") << true;
+  }
   void ALaterSaveIsNeverOverwrittenByAnEarlierOne() {
+    QFETCH(bool, inQuestion);
     auto* f = Recorder();
     TFormulaVars& v = f->State.FormulaVars;
     const int32_t limit = v.MaxIterations;
     f->ViewBitmap().SetSize(2000, 2000);
     PaintPattern(f->ViewBitmap());
     chosen_ = Path("g.bmp");
+    // Every question is answered Yes once the timer is overdue, the box's loop running until
+    // then.
+    QElapsedTimer typed;
+    QTimer answerer;
+    answerer.setInterval(10);
+    connect(&answerer, &QTimer::timeout, f, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box && box->isVisible() && typed.isValid() && typed.elapsed() > f->Timer4->Interval() + 100)
+        QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+    });
+    if (inQuestion) {
+      QVERIFY(WriteOldFiles(dir_->path(), {"g.qmz"}));
+      answerer.start();
+    }
     // The second save, at the drawing's first chance to let events through.
     QByteArray secondPicture, secondParameters, expectedParameters;
     QTimer during;
@@ -230,7 +252,8 @@ class WaitsTest : public QObject {
       QTest::mouseClick(f->AbortButton, Qt::LeftButton);
     });
     during.start();
-    HoldUntilOverdue(TypeLimit(limit + 8));
+    typed = TypeLimit(limit + 8);
+    if (!inQuestion) HoldUntilOverdue(typed);
     const int drawings = f->Drawings();
     QTest::mouseClick(f->SaveBtn, Qt::LeftButton);
     QVERIFY(QTest::qWaitFor([&] { return !during.isActive() && f->State.Busy == 0; }, 30000));

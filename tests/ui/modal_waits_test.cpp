@@ -1,0 +1,213 @@
+// While a command waits for the user's answer in a modal window of its own (a file dialog, a
+// question, a message box), the program's timers wait too: a timer that falls due meanwhile
+// fires once, after the window has closed and the command has returned.
+#include <QDialogButtonBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QImage>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <optional>
+
+#include "parameter_file.h"
+#include "picture_file.h"
+#include "saving_support.h"
+#include "spin_edit.h"
+#include "ui_test_support.h"
+
+namespace {
+
+// Answers a file dialog as a user does: the path typed into its name field, then its accept
+// button ("Save" or "Open") clicked.
+void TypeNameAndAccept(QFileDialog* dialog, const QString& path) {
+  auto* nameEdit = dialog->findChild<QLineEdit*>("fileNameEdit");
+  auto* buttons = dialog->findChild<QDialogButtonBox*>("buttonBox");
+  if (!nameEdit || !buttons) qFatal("the file dialog has no name field or no buttons");
+  nameEdit->clear();
+  QTest::keyClicks(nameEdit, path);
+  for (QAbstractButton* button : buttons->buttons()) {
+    if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole) {
+      QTest::mouseClick(button, Qt::LeftButton);
+      return;
+    }
+  }
+  qFatal("the file dialog has no accept button");
+}
+
+}  // namespace
+
+class ModalWaitsTest : public QObject {
+  Q_OBJECT
+
+  // Made when the tests run: listing the test functions ends the program without destroying
+  // this object, so a folder made with it would be left behind.
+  std::optional<QTemporaryDir> dir_;
+
+  QString Path(const QString& name) const { return dir_->path() + "/" + name; }
+
+  // Types `limit` into the toolbar's iteration edit, which starts its 2-second timer; a clock
+  // started then.
+  static QElapsedTimer TypeLimit(int limit) {
+    TMainForm* f = MainForm;
+    QTest::keyClick(f->DetailsSpinEdit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(f->DetailsSpinEdit, QString::number(limit));
+    if (!f->Timer4->Enabled()) qFatal("typing a limit did not start the iteration timer");
+    QElapsedTimer typed;
+    typed.start();
+    return typed;
+  }
+
+  // Keeps the window that is up open, its loop running, until the iteration timer started at
+  // `typed` is overdue and its tick has been handled there.
+  static void KeepOpenPastTheTimer(const QElapsedTimer& typed) {
+    const int due = MainForm->Timer4->Interval() + 100;
+    if (!QTest::qWaitFor([&] { return typed.elapsed() > due; }, due + 10000)) qFatal("the clock stood still");
+    QTest::qWait(100);
+  }
+
+ private slots:
+  void initTestCase() { QVERIFY(dir_.emplace().isValid()); }
+  void init() { QVERIFY(CreateSettledWindows()); }
+  void cleanup() {
+    RecordMessageBoxes();
+    DestroyAppWindows();
+    QDir(dir_->path()).removeRecursively();
+    QDir().mkpath(dir_->path());
+  }
+
+  // The iteration edit's timer falls due while a command's modal window is held open: no
+  // drawing begins and the limit stays until the command has returned, whole; then the new
+  // limit is taken and drawn once.
+  void AModalWindowHoldsTheTimersUntilTheCommandEnds_data() {
+    QTest::addColumn<QString>("window");
+    QTest::newRow("the save dialog") << "save dialog";
+    QTest::newRow("the save's replace question") << "replace question";
+    QTest::newRow("a message box in the middle of a save") << "message box";
+    QTest::newRow("File > Open's dialog") << "open dialog";
+    QTest::newRow("the parameter-file dialog") << "parameter-file dialog";
+  }
+  void AModalWindowHoldsTheTimersUntilTheCommandEnds() {
+    QFETCH(QString, window);
+    auto* f = Recorder();
+    TFormulaVars& v = f->State.FormulaVars;
+    const int32_t limit = v.MaxIterations;
+    const int32_t newLimit = limit + 8;
+    f->ViewBitmap().SetSize(1000, 1000);
+    PaintPattern(f->ViewBitmap());
+    const QByteArray parameters = QByteArray::fromStdString(ParameterFileText(f->State));
+
+    // What the window saw while it was held open, and when the command had returned.
+    const int drawings = f->Drawings();
+    bool heldOpen = false;
+    int drawingsWhileOpen = -1;
+    int32_t limitWhileOpen = -1;
+    QElapsedTimer typed;
+    auto holdOpen = [&] {
+      KeepOpenPastTheTimer(typed);
+      heldOpen = true;
+      drawingsWhileOpen = f->Drawings();
+      limitWhileOpen = v.MaxIterations;
+    };
+    std::optional<DialogAnswer<QFileDialog>> dialog;
+    std::optional<BoxAnswerer> box;
+    auto answerDialogWith = [&](const QString& path) {
+      dialog.emplace([&, path](QFileDialog* d) {
+        holdOpen();
+        TypeNameAndAccept(d, path);
+      });
+    };
+    std::function<void()> command, checkResult;
+    int32_t fileLimit = 0;  // the parameter file's limit, in its row
+
+    if (window == "save dialog") {
+      answerDialogWith(Path("pic.jpg"));
+      command = [&] { QTest::mouseClick(f->SaveBtn, Qt::LeftButton); };
+      checkResult = [&] {
+        QCOMPARE(QImage(Path("pic.jpg")).size(), QSize(1000, 1000));
+        QCOMPARE(ReadAll(Path("pic.qmz")), parameters);
+      };
+    } else if (window == "replace question" || window == "message box") {
+      const QString name = window == "replace question" ? "g.bmp" : "g.xyz";
+      f->SavePictureDialog1 = [this, name](const QString&) { return Path(name); };
+      if (window == "replace question") {
+        QVERIFY(WriteOldFiles(dir_->path(), {"g.qmz"}));
+        box.emplace(QMessageBox::Yes, holdOpen);
+      } else {
+        SetMessageBoxRecorder(nullptr);  // the real box
+        box.emplace(QMessageBox::Ok, holdOpen);
+      }
+      command = [&] { QTest::mouseClick(f->SaveBtn, Qt::LeftButton); };
+      checkResult = [&, window] {
+        if (window == "replace question") {
+          QCOMPARE(box->texts, QStringList{"g.qmz already exists. Replace it?"});
+          QVERIFY(IsBmp(ReadAll(Path("g.bmp"))));
+          QCOMPARE(QImage(Path("g.bmp")).size(), QSize(1000, 1000));
+        } else {
+          // The box comes between the choice and the parameter file.
+          QCOMPARE(box->texts, QStringList{"Unkown File extension: = .XYZ"});
+          QVERIFY(!QFile::exists(Path("g.xyz")));
+        }
+        QCOMPARE(ReadAll(Path("g.qmz")), parameters);
+      };
+    } else if (window == "open dialog") {
+      QImage picture(600, 400, QImage::Format_RGB32);
+      picture.fill(qRgb(10, 200, 30));
+      QVERIFY(picture.save(Path("open.bmp")));
+      answerDialogWith(Path("open.bmp"));
+      command = [&] { ChooseMenuItem("mnFile", "mnFileOpen"); };
+      checkResult = [&] {
+        QCOMPARE(f->ViewBitmap().Width(), 600);
+        QCOMPARE(f->ViewBitmap().Height(), 400);
+        QCOMPARE(f->ViewBitmap().Pixel(599, 399) & 0xFFFFFFu, 0x0AC81Eu);
+      };
+    } else {
+      // A parameter file of another limit, drawn by the start timer after the held tick.
+      fileLimit = limit + 16;
+      v.MaxIterations = fileLimit;
+      std::string why;
+      QVERIFY(WriteParameterFile(QFile::encodeName(Path("view.qmz")).toStdString(), ParameterFileText(f->State), &why));
+      v.MaxIterations = limit;
+      answerDialogWith(Path("view.qmz"));
+      command = [&] { ChooseMenuItem("mnFile", "LoadFromParameterFile1"); };
+      checkResult = [&] {
+        QCOMPARE(QString::fromStdString(f->Caption()), Path("view.qmz"));
+        QVERIFY(f->Timer1->Enabled());
+      };
+    }
+
+    typed = TypeLimit(newLimit);
+    command();
+
+    QVERIFY2(heldOpen, "the window was not held open past the timer");
+    QCOMPARE(drawingsWhileOpen, drawings);
+    QCOMPARE(limitWhileOpen, limit);
+    QCOMPARE(f->Drawings(), drawings);
+    QCOMPARE(v.MaxIterations, limit);
+    checkResult();
+    if (dialog) QVERIFY(dialog->Answered());
+    QVERIFY(Messages().isEmpty());
+
+    // Afterwards the new limit is taken and drawn, once (and then, in the parameter file's
+    // row, the file is drawn).
+    const int expected = fileLimit != 0 ? 2 : 1;
+    QVERIFY(QTest::qWaitFor([&] { return f->Drawings() >= drawings + expected && f->State.Busy == 0; }, 30000));
+    QTest::qWait(50);
+    const std::vector<int32_t>& all = f->drawingLimits;
+    if (fileLimit) {
+      // Reading the file shows its limit in the edit, which draws it once more 2 s later.
+      QCOMPARE(std::vector<int32_t>(all.begin() + drawings, all.begin() + drawings + 2),
+               (std::vector<int32_t>{newLimit, fileLimit}));
+      QCOMPARE(f->Title(), std::string("Palvor"));
+    } else {
+      QCOMPARE(std::vector<int32_t>(all.begin() + drawings, all.end()), std::vector<int32_t>{newLimit});
+    }
+    QVERIFY(Messages().isEmpty());
+  }
+};
+
+PALVOR_WINDOW_TEST_MAIN(ModalWaitsTest)
+#include "modal_waits_test.moc"
