@@ -115,14 +115,21 @@ void TMainForm::RunCommand(const std::function<void()>& command) { Guarded(this,
 
 // --- WindowLink. Qt's own work must not leave floating-point flags raised behind the engine.
 
+// Both also deliver the posted events (repaint requests among them) themselves. A drawing
+// can run inside a posted event (a timer tick held through a wait or a dialog fires through
+// one), and there Qt's GLib event loop delivers no posted event in processEvents() until a
+// new one is posted: a repaint requested just before the drawing began would wait for its
+// end, and with it every later repaint of that window.
 void TMainForm::ProcessMessages() {
   FaultShield shield;
   QCoreApplication::processEvents(QEventLoop::AllEvents);
+  QCoreApplication::sendPostedEvents();
 }
 
 void TMainForm::ProcessMessagesButInput() {
   FaultShield shield;
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  QCoreApplication::sendPostedEvents();
 }
 
 void TMainForm::SetStatusText(const std::string& text) {

@@ -49,18 +49,6 @@ class ModalWaitsTest : public QObject {
 
   QString Path(const QString& name) const { return dir_->path() + "/" + name; }
 
-  // Types `limit` into the toolbar's iteration edit, which starts its 2-second timer; a clock
-  // started then.
-  static QElapsedTimer TypeLimit(int limit) {
-    TMainForm* f = MainForm;
-    QTest::keyClick(f->DetailsSpinEdit, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(f->DetailsSpinEdit, QString::number(limit));
-    if (!f->Timer4->Enabled()) qFatal("typing a limit did not start the iteration timer");
-    QElapsedTimer typed;
-    typed.start();
-    return typed;
-  }
-
   // Keeps the window that is up open, its loop running, until the iteration timer started at
   // `typed` is overdue and its tick has been handled there.
   static void KeepOpenPastTheTimer(const QElapsedTimer& typed) {
@@ -121,6 +109,7 @@ class ModalWaitsTest : public QObject {
       });
     };
     std::function<void()> command, checkResult;
+    StopButtonPaints paints;
     int32_t fileLimit = 0;  // the parameter file's limit, in its row
 
     if (window == "save dialog") {
@@ -195,6 +184,7 @@ class ModalWaitsTest : public QObject {
     // row, the file is drawn).
     const int expected = fileLimit != 0 ? 2 : 1;
     QVERIFY(QTest::qWaitFor([&] { return f->Drawings() >= drawings + expected && f->State.Busy == 0; }, 30000));
+    QVERIFY(paints.whileDrawing > 0);  // the window showed the drawing
     QTest::qWait(50);
     const std::vector<int32_t>& all = f->drawingLimits;
     if (fileLimit) {

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <cstdlib>
 #include <functional>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "guarded.h"
 #include "main_form.h"
 #include "message_box.h"
+#include "spin_edit.h"
 #include "timer.h"
 
 // A clock started before the main window is made, so it runs from before the window's
@@ -102,6 +104,30 @@ bool CreateSettledWindows(int timeoutMs = 30000) {
   CreateRecordingWindows<Form>();
   return QTest::qWaitFor(StartUpSettled, timeoutMs);
 }
+
+// Types `limit` into the toolbar's iteration edit, which starts its 2-second timer; a clock
+// started then.
+inline QElapsedTimer TypeLimit(int limit) {
+  TMainForm* f = MainForm;
+  QTest::keyClick(f->DetailsSpinEdit, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(f->DetailsSpinEdit, QString::number(limit));
+  if (!f->Timer4->Enabled()) qFatal("typing a limit did not start the iteration timer");
+  QElapsedTimer typed;
+  typed.start();
+  return typed;
+}
+
+// Counts the times the main window's stop button is painted enabled while a drawing runs.
+class StopButtonPaints : public QObject {
+ public:
+  int whileDrawing = 0;
+  StopButtonPaints() { MainForm->AbortButton->installEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && MainForm->State.Busy != 0 && MainForm->AbortButton->isEnabled())
+      ++whileDrawing;
+    return QObject::eventFilter(watched, event);
+  }
+};
 
 // A checksum of the picture, to see whether it was drawn or recoloured.
 inline quint64 PictureSum() {

@@ -77,18 +77,6 @@ class WaitsTest : public QObject {
     return path;
   }
 
-  // Types `limit` into the toolbar's iteration edit, which starts its 2-second timer; a clock
-  // started then.
-  static QElapsedTimer TypeLimit(int limit) {
-    TMainForm* f = MainForm;
-    QTest::keyClick(f->DetailsSpinEdit, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(f->DetailsSpinEdit, QString::number(limit));
-    if (!f->Timer4->Enabled()) qFatal("typing a limit did not start the iteration timer");
-    QElapsedTimer typed;
-    typed.start();
-    return typed;
-  }
-
   // Holds the window thread until the iteration timer started before `typed` is overdue.
   static void HoldUntilOverdue(const QElapsedTimer& typed) {
     while (typed.elapsed() <= MainForm->Timer4->Interval() + 100) QThread::msleep(5);
@@ -126,6 +114,7 @@ class WaitsTest : public QObject {
     int drawings = -1;
     // What the command left, seen as it returns.
     std::function<void()> checkResult;
+    StopButtonPaints paints;
 
     if (command == "save") {
       f->ViewBitmap().SetSize(2000, 2000);
@@ -204,6 +193,9 @@ class WaitsTest : public QObject {
     QVERIFY(QTest::qWaitFor([&] { return f->Drawings() > drawings && f->State.Busy == 0; }, 30000));
     QCOMPARE(v.MaxIterations, newLimit);
     QVERIFY(!f->Timer4->Enabled());
+    // The window repainted while that drawing ran (its stop button was shown enabled), also
+    // when the command had asked for a repaint after its wait.
+    QVERIFY(paints.whileDrawing > 0);
     QTest::qWait(50);
     QCOMPARE(f->Drawings(), drawings + 1);
   }
