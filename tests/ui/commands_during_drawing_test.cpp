@@ -52,8 +52,7 @@ class CommandsDuringDrawingTest : public QObject {
   void cleanup() {
     SetOpenPictureDialogStub(nullptr);
     DestroyAppWindows();
-    QDir(dir_->path()).removeRecursively();
-    QDir().mkpath(dir_->path());
+    EmptyFolder(dir_->path());
   }
 
   // File > Open and File > New during a drawing: the drawing ends, as the stop button ends it,

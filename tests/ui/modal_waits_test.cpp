@@ -52,8 +52,8 @@ class ModalWaitsTest : public QObject {
   // Keeps the window that is up open, its loop running, until the iteration timer started at
   // `typed` is overdue and its tick has been handled there.
   static void KeepOpenPastTheTimer(const QElapsedTimer& typed) {
-    const int due = MainForm->Timer4->Interval() + 100;
-    if (!QTest::qWaitFor([&] { return typed.elapsed() > due; }, due + 10000)) qFatal("the clock stood still");
+    if (!QTest::qWaitFor([&] { return Overdue(typed); }, MainForm->Timer4->Interval() + 10000))
+      qFatal("the clock stood still");
     QTest::qWait(100);
   }
 
@@ -63,8 +63,7 @@ class ModalWaitsTest : public QObject {
   void cleanup() {
     RecordMessageBoxes();
     DestroyAppWindows();
-    QDir(dir_->path()).removeRecursively();
-    QDir().mkpath(dir_->path());
+    EmptyFolder(dir_->path());
   }
 
   // The iteration edit's timer falls due while a command's modal window is held open: no

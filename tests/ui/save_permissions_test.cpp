@@ -57,8 +57,7 @@ class SavePermissionsTest : public QObject {
   }
   void cleanup() {
     ::chmod(QFile::encodeName(dir_->path()).constData(), 0700);
-    QDir(dir_->path()).removeRecursively();
-    QDir().mkpath(dir_->path());
+    EmptyFolder(dir_->path());
     DestroyAppWindows();
   }
 

@@ -111,8 +111,7 @@ class SavingTest : public QObject {
     MainForm->OpenDialog1 = [this] { return opened_; };
     QuietTimers();
     proposed_.clear();
-    QDir(dir_->path()).removeRecursively();
-    QDir().mkpath(dir_->path());
+    EmptyFolder(dir_->path());
     MainForm->JpegQualitySetting = 85;
     MainForm->JpegProgressive = -1;
     PaintPattern(MainForm->ViewBitmap());

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
@@ -115,6 +116,18 @@ inline QElapsedTimer TypeLimit(int limit) {
   QElapsedTimer typed;
   typed.start();
   return typed;
+}
+
+// Whether the iteration timer started when `typed` was started is overdue (a tenth of a
+// second past its interval).
+inline bool Overdue(const QElapsedTimer& typed) {
+  return typed.isValid() && typed.elapsed() > MainForm->Timer4->Interval() + 100;
+}
+
+// Empties `folder` (made anew), for the next test.
+inline void EmptyFolder(const QString& folder) {
+  QDir(folder).removeRecursively();
+  QDir().mkpath(folder);
 }
 
 // Counts the times the main window's stop button is painted enabled while a drawing runs.

@@ -79,7 +79,7 @@ class WaitsTest : public QObject {
 
   // Holds the window thread until the iteration timer started before `typed` is overdue.
   static void HoldUntilOverdue(const QElapsedTimer& typed) {
-    while (typed.elapsed() <= MainForm->Timer4->Interval() + 100) QThread::msleep(5);
+    while (!Overdue(typed)) QThread::msleep(5);
   }
 
  private slots:
@@ -92,8 +92,7 @@ class WaitsTest : public QObject {
     SetOpenPictureDialogStub(nullptr);
     EventPacer::ReadClock = &EventPacer::Clock::now;
     DestroyAppWindows();
-    QDir(dir_->path()).removeRecursively();
-    QDir().mkpath(dir_->path());
+    EmptyFolder(dir_->path());
   }
 
   // The iteration edit's timer falls due just before a command that waits: the new limit is
@@ -223,7 +222,7 @@ class WaitsTest : public QObject {
     answerer.setInterval(10);
     connect(&answerer, &QTimer::timeout, f, [&] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (box && box->isVisible() && typed.isValid() && typed.elapsed() > f->Timer4->Interval() + 100)
+      if (box && box->isVisible() && Overdue(typed))
         QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
     });
     if (inQuestion) {
