@@ -8,6 +8,29 @@
 #include "engine_unit_state.h"
 #include "parameter_file.h"
 
+namespace {
+
+std::string& ChosenParameterFile() {
+  static std::string path;
+  return path;
+}
+
+}  // namespace
+
+void ChooseParameterFile(const std::string& path) {
+  ChosenParameterFile() = path;
+  Window->SetTitle("PARAM");
+  Window->SetCaption(path);
+}
+
+bool DropChosenParameterFile() {
+  if (Window->Title() != "PARAM") return false;
+  const std::string path = std::exchange(ChosenParameterFile(), {});
+  Window->SetTitle(ProgramName);
+  if (Window->Caption() == path) Window->SetCaption(FileNamePart(LastCaption));
+  return true;
+}
+
 void StartOrLoad() {
   TMainState& s = *MainState;
   const std::string title = Window->Title();
@@ -22,8 +45,10 @@ void StartOrLoad() {
     LastCaption = Window->Caption();
     DrawFractal();
   } else if (title == "PARAM") {
-    // A file that cannot be opened changes neither the drawing state nor the picture: the
-    // window goes back to what it showed before the load command.
+    // The reading takes the file's name from the caption. A file that cannot be opened
+    // changes neither the drawing state nor the picture: the window goes back to what it
+    // showed before the load command.
+    Window->SetCaption(std::exchange(ChosenParameterFile(), {}));
     ParameterFile file = OpenParameterFile(Window->Caption());
     if (!file) {
       Window->SetTitle(ProgramName);

@@ -50,7 +50,7 @@ bool fireQueued = false;
 
 }  // namespace
 
-Timer::Timer(int intervalMs, QObject* parent) : QObject(parent) {
+Timer::Timer(int intervalMs, QObject* parent, WhileHeld whileHeld) : QObject(parent), whileHeld_(whileHeld) {
   timer_.setInterval(intervalMs);
   timer_.setTimerType(Qt::PreciseTimer);
   connect(&timer_, &QTimer::timeout, this, &Timer::Tick);
@@ -68,7 +68,7 @@ void Timer::SetEnabled(bool enabled) {
 }
 
 void Timer::Tick() {
-  if (TimersAreHeld()) {
+  if (whileHeld_ == WhileHeld::Wait && TimersAreHeld()) {
     WatchModalWindowsClose();
     if (!held_) {
       held_ = true;

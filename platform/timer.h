@@ -7,7 +7,8 @@
 // user's answer in a dialog or a message box of its own). A timer that falls due meanwhile
 // fires once, after the last hold has ended and the last modal window has closed, when the
 // event loop runs again, unless it was disabled in between. So nothing a timer starts can
-// run inside that command. Modeless windows hold nothing.
+// run inside that command. Modeless windows hold nothing. A timer made to fire while held
+// (one that runs no command, such as the end of the splash) is never held.
 #pragma once
 
 #include <QObject>
@@ -17,7 +18,9 @@ class Timer : public QObject {
   Q_OBJECT
 
  public:
-  explicit Timer(int intervalMs, QObject* parent = nullptr);
+  enum class WhileHeld { Wait, Fire };
+
+  explicit Timer(int intervalMs, QObject* parent = nullptr, WhileHeld whileHeld = WhileHeld::Wait);
   ~Timer() override;
 
   // Enabling a running timer changes nothing; disabling stops it (and forgets a held tick).
@@ -37,6 +40,7 @@ class Timer : public QObject {
   static void FireHeldTicksSoon();
 
   QTimer timer_;
+  const WhileHeld whileHeld_;
   bool held_ = false;  // fell due while timers were held
 };
 

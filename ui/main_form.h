@@ -103,6 +103,13 @@ class TMainForm : public QMainWindow, public WindowLink {
   void Timer4Timer();
   void IntensityRxSpinEditChange();
   void Timer5Timer();
+  // The typed value of the iteration (intensity) edit taken into the drawing state and its
+  // timer disarmed: what the timer's tick does before it draws (recolours).
+  void TakeTypedLimit();
+  void TakeTypedIntensity();
+  // A drawing asked for before a command and not begun yet (a typed limit, a chosen parameter
+  // file) is dropped, so it cannot undo what the command made; a typed limit is taken.
+  void DropWaitingDrawing();
   void FormClose();
   void Exit1Click();
   void HintToStatusBar(const QString& hint);
@@ -163,9 +170,10 @@ class TMainForm : public QMainWindow, public WindowLink {
   void mnScaledClick();
   void mnFileOpenClick();
   void LoadPictureFile(const QString& fileName);
-  // A drawing running below the command (it let events through) stops before its next
-  // pixel, as the stop button stops it, so the picture the command makes stands.
-  void EndRunningDrawing();
+  // The picture a command opened or made stands: a drawing running below the command (it let
+  // events through) stops before its next pixel, as the stop button stops it, and a drawing or
+  // recolouring asked for before it and still waiting is dropped, its typed value taken.
+  void KeepNewPicture();
   void mnFileNewClick();
   void NewBlankImage(int width, int height, uint32_t colour);
   void PlaceNewLayer(BitmapLayer* layer);  // centred on the visible area, scaled, selected

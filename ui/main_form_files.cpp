@@ -18,6 +18,7 @@
 #include "message_box.h"
 #include "parameter_file.h"
 #include "replace_file.h"
+#include "start_or_load.h"
 #include "timer.h"
 
 namespace {
@@ -226,8 +227,7 @@ void TMainForm::LoadFromParameterFile1Click() {
   if (chosen.isEmpty()) return;
   const QString path = QFileInfo(chosen).absoluteFilePath();
   DialogFolder() = QFileInfo(path).absolutePath();
-  // The start timer's next tick reads the file named in the caption and draws it.
-  SetTitle("PARAM");
-  SetCaption(path.toStdString());
+  // The start timer's next tick reads the file and draws it.
+  ChooseParameterFile(path.toStdString());
   Timer1->SetEnabled(true);
 }

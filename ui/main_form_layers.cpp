@@ -20,6 +20,7 @@
 #include "picture_file.h"
 #include "rgba_loader_form.h"
 #include "scale_image.h"
+#include "timer.h"
 
 namespace {
 
@@ -184,6 +185,7 @@ void TMainForm::mnNewBitmapLayerClick() {
     ReadPicture(name, layer->Bitmap);  // a picture that cannot be read ends the command here
     layer->Mode = BitmapLayer::DrawMode::Blend;
     PlaceNewLayer(ImgView->Add(std::move(layer)));
+    DropWaitingDrawing();  // a drawing would delete the selected layer, the one just added
   }
   SyncControls();
 }
@@ -221,6 +223,7 @@ void TMainForm::mnNewBitmapRGBAClick() {
       }
     }
     PlaceNewLayer(ImgView->Add(std::move(layer)));
+    DropWaitingDrawing();
   }
   SyncControls();
 }
@@ -257,12 +260,14 @@ void TMainForm::LoadPictureFile(const QString& fileName) {
   ClearLayerStack(*this);
   // The picture keeps its pixels when the file cannot be read. The picture size stays.
   ReadPicture(fileName, ImgView->Bitmap());
-  EndRunningDrawing();
+  KeepNewPicture();
   ImgView->UpdateLayout();
 }
 
-void TMainForm::EndRunningDrawing() {
+void TMainForm::KeepNewPicture() {
   if (State.DrawIdle == 0) AbortButtonClick();
+  DropWaitingDrawing();
+  if (Timer5->Enabled()) TakeTypedIntensity();  // a recolouring would paint over the picture
 }
 
 void TMainForm::NewBlankImage(int width, int height, uint32_t colour) {
@@ -279,7 +284,7 @@ void TMainForm::mnFileNewClick() {
   const int height = dialog.ImageHeight->value();
   const QColor c = dialog.PanelColor().toRgb();
   const uint32_t colour = 0xFF000000u | uint32_t(c.red()) << 16 | uint32_t(c.green()) << 8 | uint32_t(c.blue());
-  EndRunningDrawing();
+  KeepNewPicture();
   NewBlankImage(width, height, colour);
   State.FormulaVars.PicWidth = width;
   State.FormulaVars.PicHeight = height;

@@ -22,7 +22,9 @@ constexpr int32_t DefaultMaxIterations = 32;
 
 void TMainForm::CreateTimers() {
   Timer1 = new Timer(500, this);
-  Timer2 = new Timer(1000, this);
+  // The end of the splash runs no command: it comes on time also while a command waits, so
+  // the splash (a window kept on top) never stays over a message box of the start-up.
+  Timer2 = new Timer(1000, this, Timer::WhileHeld::Fire);
   Timer3UpdateFractal = new Timer(1000, this);
   Timer4 = new Timer(2000, this);
   Timer5 = new Timer(2000, this);
@@ -60,6 +62,11 @@ void TMainForm::Timer3UpdateFractalTimer() {
 void TMainForm::DetailsSpinEditChange() { Timer4->SetEnabled(true); }
 
 void TMainForm::Timer4Timer() {
+  TakeTypedLimit();
+  DrawFractal();
+}
+
+void TMainForm::TakeTypedLimit() {
   // The limit the edit's text gives as Enter would give it (a number past the edit's range,
   // however long, is limited to it, so it never exceeds the orbit buffers), 32 when the text is
   // no number; the edit then shows it. Taken before the timer is disabled: the change that
@@ -67,7 +74,6 @@ void TMainForm::Timer4Timer() {
   if (!DetailsSpinEdit->ShowsNumber()) DetailsSpinEdit->setValue(DefaultMaxIterations);
   State.FormulaVars.MaxIterations = DetailsSpinEdit->Value();
   Timer4->SetEnabled(false);
-  DrawFractal();
 }
 
 void TMainForm::IntensityRxSpinEditChange() {
@@ -76,11 +82,20 @@ void TMainForm::IntensityRxSpinEditChange() {
 }
 
 void TMainForm::Timer5Timer() {
+  TakeTypedIntensity();
+  Recolor();
+}
+
+void TMainForm::TakeTypedIntensity() {
   // Taken before the timer is disabled: the edit's report of a typed text it completes comes
   // while the timer still runs and schedules no second recolouring.
   State.FormulaVars.Intensity = IntensityRxSpinEdit->Value();
   Timer5->SetEnabled(false);
-  Recolor();
+}
+
+void TMainForm::DropWaitingDrawing() {
+  if (Timer4->Enabled()) TakeTypedLimit();
+  if (DropChosenParameterFile()) Timer1->SetEnabled(false);
 }
 
 void TMainForm::HintToStatusBar(const QString& hint) { StatusBar1->showMessage(hint); }

@@ -97,8 +97,7 @@ TEST_F(StartOrLoadTest, LoadDrawsTheFileAt320x240WithItsViewAndTitlePalvor) {
   v.PicWidth = 640;
   v.PicHeight = 480;
   LastFormulaIndex = 7;
-  window.title = "PARAM";
-  window.caption = path.string();
+  ChooseParameterFile(path.string());
   window.formulaListVisible = true;
   StartOrLoad();
 
@@ -139,8 +138,7 @@ TEST_F(StartOrLoadTest, UnopenableFileIsReportedAndLeavesStateAndPicture) {
   const std::string state = FormatParameterFile(window.state, '.');
   LastCaption = "Palvor_";
   LastFormulaIndex = 7;
-  window.title = "PARAM";
-  window.caption = (folder.Dir() / "missing.qmz").string();
+  ChooseParameterFile((folder.Dir() / "missing.qmz").string());
   window.formulaListVisible = true;
   StartOrLoad();
   EXPECT_EQ(window.messages, std::vector<std::string>{"|Error reading parameter file"});
@@ -166,8 +164,7 @@ TEST_F(StartOrLoadTest, FileWithMagnificationZeroLoadsWithoutDrawing) {
   const fs::path path = folder.Dir() / "flat.qmz";
   ASSERT_TRUE(WriteParameterFile(path.string(), file));
   v.Magnification = 1;
-  window.title = "PARAM";
-  window.caption = path.string();
+  ChooseParameterFile(path.string());
   StartOrLoad();
   ASSERT_EQ(window.messages.size(), 1u);
   EXPECT_NE(window.messages[0].find("magnification is 0"), std::string::npos);
@@ -193,8 +190,7 @@ TEST_F(StartOrLoadTest, FailedReadingAndRefusedDrawingLeaveTheWindowIdle) {
   v.FormulaIndex = 3;
   LastFormulaIndex = 3;  // the same formula: the view is not reset
   v.Magnification = 1;
-  window.title = "PARAM";
-  window.caption = path.string();
+  ChooseParameterFile(path.string());
   StartOrLoad();
   ASSERT_EQ(window.messages.size(), 2u);
   EXPECT_EQ(window.messages[0], "|Error reading parameter file");
@@ -204,6 +200,45 @@ TEST_F(StartOrLoadTest, FailedReadingAndRefusedDrawingLeaveTheWindowIdle) {
   EXPECT_FALSE(window.abortEnabled);
   EXPECT_FALSE(window.progressTimer);
   EXPECT_EQ(window.title, "Palvor");
+}
+
+// The chosen file is the one read, whatever a command put into the caption before the start
+// timer (a save writes its own name there); a choice dropped before then is not read.
+TEST_F(StartOrLoadTest, TheChosenFileIsReadUnlessDropped) {
+  InTempFolder folder;
+  TMainState file;
+  file.FormulaVars.MaxIterations = 77;
+  file.FormulaVars.Magnification = 1;
+  const fs::path path = folder.Dir() / "chosen.qmz";
+  ASSERT_TRUE(WriteParameterFile(path.string(), file));
+  LastCaption = "Palvor_";
+
+  ChooseParameterFile(path.string());
+  EXPECT_EQ(window.title, "PARAM");
+  EXPECT_EQ(window.caption, path.string());
+  window.caption = "saved.bmp";
+  StartOrLoad();
+  EXPECT_TRUE(window.messages.empty()) << window.messages[0];
+  EXPECT_EQ(v.MaxIterations, 77);
+  EXPECT_EQ(window.state.DrawingDone, -1);
+  EXPECT_EQ(window.caption, "Palvor");
+  EXPECT_FALSE(DropChosenParameterFile());  // nothing chosen any more
+
+  // Dropped: the caption goes back while it shows the path, and stays when a command renamed it.
+  for (const bool renamed : {false, true}) {
+    SCOPED_TRACE(renamed);
+    HeadlessWindow w;
+    LastCaption = "Palvor_";
+    ChooseParameterFile(path.string());
+    if (renamed) w.caption = "saved.bmp";
+    EXPECT_TRUE(DropChosenParameterFile());
+    EXPECT_EQ(w.title, "Palvor");
+    EXPECT_EQ(w.caption, renamed ? "saved.bmp" : "Palvor_");
+    StartOrLoad();
+    EXPECT_EQ(w.rebuilds, 0);
+    EXPECT_EQ(w.state.DrawingDone, 0);
+    EXPECT_TRUE(w.messages.empty());
+  }
 }
 
 TEST_F(StartOrLoadTest, AnyOtherTitleDoesNothing) {

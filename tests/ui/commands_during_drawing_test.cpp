@@ -56,27 +56,31 @@ class CommandsDuringDrawingTest : public QObject {
   }
 
   // File > Open and File > New during a drawing: the drawing ends, as the stop button ends it,
-  // and the picture stays as opened (or made).
+  // and the picture stays as opened (or made). Cancelled, they leave the drawing running.
   void APictureOpenedOrMadeNewEndsTheDrawing_data() {
     QTest::addColumn<bool>("open");
-    QTest::newRow("File > Open") << true;
-    QTest::newRow("File > New") << false;
+    QTest::addColumn<bool>("cancelled");
+    QTest::newRow("File > Open") << true << false;
+    QTest::newRow("File > New") << false << false;
+    QTest::newRow("File > Open cancelled") << true << true;
+    QTest::newRow("File > New cancelled") << false << true;
   }
   void APictureOpenedOrMadeNewEndsTheDrawing() {
     QFETCH(bool, open);
+    QFETCH(bool, cancelled);
     auto* f = Recorder();
     const QSize size(500, 300);
     const uint32_t colour = open ? 0xFF0AC81Eu : 0xFFFFFFFFu;  // the New dialog starts white
     QImage picture(size, QImage::Format_RGB32);
     picture.fill(colour);
     QVERIFY(picture.save(Path("open.bmp")));
-    SetOpenPictureDialogStub([this] { return Path("open.bmp"); });
+    SetOpenPictureDialogStub([this, cancelled] { return cancelled ? QString() : Path("open.bmp"); });
     std::optional<DialogAnswer<TNewImageForm>> answer;
     if (!open) {
       answer.emplace([&](TNewImageForm* dialog) {
         dialog->ImageWidth->setValue(size.width());
         dialog->ImageHeight->setValue(size.height());
-        QTest::mouseClick(dialog->Button2, Qt::LeftButton);  // OK
+        QTest::mouseClick(cancelled ? dialog->Button3 : dialog->Button2, Qt::LeftButton);
       });
     }
 
@@ -88,6 +92,12 @@ class CommandsDuringDrawingTest : public QObject {
     });
     QVERIFY(drawing);
     if (answer) QVERIFY(answer->Answered());
+    if (cancelled) {
+      QVERIFY2(stillDrawing, "a cancelled command ended the drawing");
+      QCOMPARE(f->ViewBitmap().Width(), 800);  // the drawing's picture
+      QVERIFY(Messages().isEmpty());
+      return;
+    }
     QVERIFY2(!stillDrawing, "the drawing went on after the picture was made");
     QVERIFY(DrawPass < 4);
     QCOMPARE(f->State.Busy, 0);

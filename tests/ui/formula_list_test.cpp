@@ -264,8 +264,7 @@ class FormulaListTest : public QObject {
 
     const QString oldDir = QDir::currentPath();
     QDir::setCurrent(dir.path());
-    f->SetTitle("PARAM");
-    f->SetCaption(path.toStdString());
+    ChooseParameterFile(path.toStdString());
     StartOrLoad();
     QDir::setCurrent(oldDir);
     QVERIFY(!ListForm->isVisible());

@@ -9,12 +9,17 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <optional>
 
+#include "form_bitmap_layer.h"
+#include "image_view.h"
+#include "new_image_form.h"
 #include "parameter_file.h"
 #include "picture_file.h"
+#include "rgba_loader_form.h"
 #include "saving_support.h"
 #include "spin_edit.h"
 #include "ui_test_support.h"
@@ -61,6 +66,7 @@ class ModalWaitsTest : public QObject {
   void initTestCase() { QVERIFY(dir_.emplace().isValid()); }
   void init() { QVERIFY(CreateSettledWindows()); }
   void cleanup() {
+    SetOpenPictureDialogStub(nullptr);
     RecordMessageBoxes();
     DestroyAppWindows();
     EmptyFolder(dir_->path());
@@ -74,7 +80,6 @@ class ModalWaitsTest : public QObject {
     QTest::newRow("the save dialog") << "save dialog";
     QTest::newRow("the save's replace question") << "replace question";
     QTest::newRow("a message box in the middle of a save") << "message box";
-    QTest::newRow("File > Open's dialog") << "open dialog";
     QTest::newRow("the parameter-file dialog") << "parameter-file dialog";
   }
   void AModalWindowHoldsTheTimersUntilTheCommandEnds() {
@@ -141,17 +146,6 @@ class ModalWaitsTest : public QObject {
         }
         QCOMPARE(ReadAll(Path("g.qmz")), parameters);
       };
-    } else if (window == "open dialog") {
-      QImage picture(600, 400, QImage::Format_RGB32);
-      picture.fill(qRgb(10, 200, 30));
-      QVERIFY(picture.save(Path("open.bmp")));
-      answerDialogWith(Path("open.bmp"));
-      command = [&] { ChooseMenuItem("mnFile", "mnFileOpen"); };
-      checkResult = [&] {
-        QCOMPARE(f->ViewBitmap().Width(), 600);
-        QCOMPARE(f->ViewBitmap().Height(), 400);
-        QCOMPARE(f->ViewBitmap().Pixel(599, 399) & 0xFFFFFFu, 0x0AC81Eu);
-      };
     } else {
       // A parameter file of another limit, drawn by the start timer after the held tick.
       fileLimit = limit + 16;
@@ -168,7 +162,9 @@ class ModalWaitsTest : public QObject {
     }
 
     typed = TypeLimit(newLimit);
+    const qint64 typedAt = f->clock.elapsed();
     command();
+    const qint64 returnedAt = f->clock.elapsed();
 
     QVERIFY2(heldOpen, "the window was not held open past the timer");
     QCOMPARE(drawingsWhileOpen, drawings);
@@ -184,6 +180,10 @@ class ModalWaitsTest : public QObject {
     const int expected = fileLimit != 0 ? 2 : 1;
     QVERIFY(QTest::qWaitFor([&] { return f->Drawings() >= drawings + expected && f->State.Busy == 0; }, 30000));
     QVERIFY(paints.whileDrawing > 0);  // the window showed the drawing
+    // The held tick fired as the command ended, not at the timer's next tick.
+    const qint64 nextTick = typedAt + 2 * f->Timer4->Interval();
+    QVERIFY2(returnedAt < nextTick - 500, "the command took too long to tell when the held tick fired");
+    QVERIFY2(f->drawingStarts[drawings] < nextTick, "the held tick waited for the timer's next tick");
     QTest::qWait(50);
     const std::vector<int32_t>& all = f->drawingLimits;
     if (fileLimit) {
@@ -194,6 +194,182 @@ class ModalWaitsTest : public QObject {
     } else {
       QCOMPARE(std::vector<int32_t>(all.begin() + drawings, all.end()), std::vector<int32_t>{newLimit});
     }
+    QVERIFY(Messages().isEmpty());
+  }
+  // A limit (or an intensity) is typed and, within the 2 s, a command that puts a new picture
+  // or layer in place is chosen; its dialog stays open past the timer. The picture stands as
+  // opened or made, the added layer stays, nothing is drawn or recoloured, and the typed value
+  // is taken for the next drawing.
+  void APictureOrLayerMadeRightAfterTypingStands_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("intensity");  // an intensity typed instead of a limit
+    QTest::newRow("File > Open") << "open" << false;
+    QTest::newRow("File > New") << "new" << false;
+    QTest::newRow("New Bitmap Layer") << "layer" << false;
+    QTest::newRow("RGBA layer") << "RGBA layer" << false;
+    QTest::newRow("File > Open after an intensity") << "open" << true;
+  }
+  void APictureOrLayerMadeRightAfterTypingStands() {
+    QFETCH(QString, command);
+    QFETCH(bool, intensity);
+    auto* f = Recorder();
+    TFormulaVars& v = f->State.FormulaVars;
+    const int32_t newLimit = v.MaxIterations + 8;
+    const QSize size(200, 100);
+    const uint32_t green = 0x0AC81Eu, white = 0xFFFFFFu;
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(green);
+    QVERIFY(picture.save(Path("green.bmp")));
+    const int layers = f->ImgView->LayerCount();
+    QElapsedTimer typed;
+    bool heldOpen = false;
+    int drawings = -1;
+    auto holdOpen = [&] {
+      KeepOpenPastTheTimer(typed);
+      heldOpen = true;
+      drawings = f->Drawings();
+    };
+    std::optional<DialogAnswer<QFileDialog>> fileDialog;
+    std::optional<DialogAnswer<TNewImageForm>> newDialog;
+    std::optional<DialogAnswer<TRGBALoaderForm>> loader;
+    std::function<void()> choose;
+    if (command == "open" || command == "layer") {
+      fileDialog.emplace([&](QFileDialog* d) {
+        holdOpen();
+        TypeNameAndAccept(d, Path("green.bmp"));
+      });
+      if (command == "open") {
+        choose = [] { ChooseMenuItem("mnFile", "mnFileOpen"); };
+      } else {
+        choose = [f] { ClickItem(OpenLayersMenu(), f->mnNewBitmapLayer); };
+      }
+    } else if (command == "new") {
+      newDialog.emplace([&](TNewImageForm* d) {
+        holdOpen();
+        d->ImageWidth->setValue(size.width());
+        d->ImageHeight->setValue(size.height());
+        QTest::mouseClick(d->Button2, Qt::LeftButton);  // OK
+      });
+      choose = [] { ChooseMenuItem("mnFile", "mnFileNew"); };
+    } else {
+      loader.emplace([&](TRGBALoaderForm* d) {
+        SetOpenPictureDialogStub([this] { return Path("green.bmp"); });
+        QTest::mouseClick(d->Button1, Qt::LeftButton);  // the RGB picture
+        holdOpen();
+        QTest::mouseClick(d->Button3, Qt::LeftButton);  // OK
+      });
+      choose = [f] { ClickItem(OpenLayersMenu(), f->mnNewBitmapRGBA); };
+    }
+
+    if (intensity) {
+      QTest::keyClick(f->IntensityRxSpinEdit, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(f->IntensityRxSpinEdit, "2.5");
+      QVERIFY(f->Timer5->Enabled());
+      typed.start();
+    } else {
+      typed = TypeLimit(newLimit);
+    }
+    choose();
+
+    QVERIFY2(heldOpen, "the dialog was not held open past the timer");
+    QVERIFY(!fileDialog || fileDialog->Answered());
+    QVERIFY(!newDialog || newDialog->Answered());
+    QVERIFY(!loader || loader->Answered());
+    QTest::qWait(300);  // a drawing or recolouring still to come would have begun
+    QCOMPARE(f->Drawings(), drawings);
+    QVERIFY(!f->Timer4->Enabled());
+    QVERIFY(!f->Timer5->Enabled());
+    if (intensity) {
+      QCOMPARE(v.Intensity, 2.5);
+      QCOMPARE(f->IntensityRxSpinEdit->value(), 2.5);
+    } else {
+      QCOMPARE(v.MaxIterations, newLimit);
+      QCOMPARE(f->DetailsSpinEdit->value(), newLimit);
+    }
+    if (command == "open" || command == "new") {
+      const uint32_t colour = command == "open" ? green : white;
+      const Bitmap32& b = f->ViewBitmap();
+      QCOMPARE(QSize(b.Width(), b.Height()), size);
+      for (int y = 0; y < b.Height(); ++y)
+        for (int x = 0; x < b.Width(); ++x)
+          if ((b.Pixel(x, y) & 0xFFFFFFu) != colour)
+            QFAIL(qPrintable(QString("pixel %1, %2 was painted over").arg(x).arg(y)));
+    } else {
+      auto* layer = dynamic_cast<BitmapLayer*>(f->SelectedLayer);
+      QVERIFY2(layer, "the added layer is gone");
+      QCOMPARE(f->ImgView->LayerCount(), layers + 2);  // the layer and its band
+      QVERIFY(f->ImgView->LayerIndex(layer) >= 0);
+      QCOMPARE(layer->Bitmap.Width(), size.width());
+      QCOMPARE(layer->Bitmap.Pixel(0, 0) & 0xFFFFFFu, green);
+    }
+    QVERIFY(Messages().isEmpty());
+
+    // The next drawing uses the typed limit.
+    if (!intensity) {
+      QTest::mouseClick(f->ResetButton, Qt::LeftButton);
+      QCOMPARE(f->drawingLimits.back(), newLimit);
+    }
+  }
+
+  // A parameter file is chosen and, before the start timer reads it, the user saves (the save
+  // dialog held open a second) or opens a picture. After the save the chosen file is read and
+  // drawn; after the open the choice is dropped and the opened picture stays.
+  void AChosenParameterFileMeetsALaterCommand_data() {
+    QTest::addColumn<bool>("save");
+    QTest::newRow("a save held 1 s") << true;
+    QTest::newRow("File > Open within 500 ms") << false;
+  }
+  void AChosenParameterFileMeetsALaterCommand() {
+    QFETCH(bool, save);
+    auto* f = Recorder();
+    TFormulaVars& v = f->State.FormulaVars;
+    const int32_t limit = v.MaxIterations, fileLimit = limit + 16;
+    const QByteArray parameters = QByteArray::fromStdString(ParameterFileText(f->State));
+    v.MaxIterations = fileLimit;
+    const std::string text = ParameterFileText(f->State);
+    v.MaxIterations = limit;
+    std::string why;
+    QVERIFY2(WriteParameterFile(QFile::encodeName(Path("view.qmz")).toStdString(), text, &why), why.c_str());
+    QImage picture(200, 100, QImage::Format_RGB32);
+    picture.fill(0x0AC81Eu);
+    QVERIFY(picture.save(Path("green.bmp")));
+    f->OpenDialog1 = [this] { return Path("view.qmz"); };
+    const std::string captionBefore = f->Caption();
+    const int drawings = f->Drawings();
+
+    QElapsedTimer chosen;
+    chosen.start();
+    ChooseMenuItem("mnFile", "LoadFromParameterFile1");
+    QCOMPARE(f->Title(), std::string("PARAM"));
+    if (save) {
+      DialogAnswer<QFileDialog> dialog([this](QFileDialog* d) {
+        QTest::qWait(1000);
+        TypeNameAndAccept(d, Path("pic.bmp"));
+      });
+      QTest::mouseClick(f->SaveBtn, Qt::LeftButton);
+      QVERIFY(dialog.Answered());
+      QVERIFY(IsBmp(ReadAll(Path("pic.bmp"))));
+      QCOMPARE(ReadAll(Path("pic.qmz")), parameters);
+      QVERIFY(QTest::qWaitFor([&] { return !f->Timer1->Enabled() && f->State.Busy == 0; }, 30000));
+      QVERIFY(Messages().isEmpty());
+      QCOMPARE(f->Drawings(), drawings + 1);
+      QCOMPARE(f->drawingLimits.back(), fileLimit);
+      QCOMPARE(QByteArray::fromStdString(ParameterFileText(f->State)), QByteArray::fromStdString(text));
+      QCOMPARE(f->Caption(), std::string("Palvor"));
+    } else {
+      SetOpenPictureDialogStub([this] { return Path("green.bmp"); });
+      QTest::mouseClick(f->OpenBtn, Qt::LeftButton);
+      QVERIFY2(chosen.elapsed() < f->Timer1->Interval(), "the open came too late to tell");
+      QCOMPARE(f->Caption(), captionBefore);
+      QVERIFY(QTest::qWaitFor([&] { return !f->Timer1->Enabled() && f->State.Busy == 0; }, 30000));
+      QCOMPARE(f->Drawings(), drawings);
+      QCOMPARE(v.MaxIterations, limit);
+      const Bitmap32& b = f->ViewBitmap();
+      QCOMPARE(b.Width(), 200);
+      QCOMPARE(b.Pixel(199, 99) & 0xFFFFFFu, 0x0AC81Eu);
+      QCOMPARE(f->Caption(), captionBefore);
+    }
+    QCOMPARE(f->Title(), std::string("Palvor"));
     QVERIFY(Messages().isEmpty());
   }
 };

@@ -1,8 +1,13 @@
 // Program start: the windows, the defaults of the main window, the splash and the first
 // picture drawn by the start timer.
 #include <QAction>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QProcess>
 #include <QSlider>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 #include "binding.h"
@@ -14,6 +19,7 @@
 #include "new_image_form.h"
 #include "params_form.h"
 #include "rgba_loader_form.h"
+#include "saving_support.h"
 #include "scale_image.h"
 #include "spin_edit.h"
 #include "timer.h"
@@ -151,6 +157,48 @@ class StartupTest : public QObject {
     QVERIFY(!f->Zoom1->isEnabled());
     QVERIFY(!f->ZoomIn1->isEnabled());
     QVERIFY(!f->ZoomButton1->isEnabled());
+  }
+
+  // Started from a folder without the formula library: the start-up's message box says so,
+  // and the splash (a window kept on top) goes at about a second, while the box is still open.
+  // After OK the program goes on to its first picture. The library is looked for in the
+  // program's folder, so this function runs in a copy of the test program, in a folder of its
+  // own.
+  void WithoutTheFormulaLibraryTheSplashEndsOverTheStartUpBox() {
+    if (QFile::exists(QCoreApplication::applicationDirPath() + "/" + FormulaLibraryName)) {
+      QTemporaryDir folder;
+      QVERIFY(folder.isValid());
+      const QString copy = folder.path() + "/" + QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+      QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), copy));
+      const QString function = QTest::currentTestFunction();
+      QProcess run;
+      run.setProcessChannelMode(QProcess::MergedChannels);
+      run.start(copy, {function});
+      const bool ended = run.waitForFinished(120000);
+      if (!ended) run.kill();
+      run.waitForFinished(10000);
+      const QByteArray output = run.readAll();
+      QVERIFY2(ended, "the copy did not end within two minutes");
+      QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, output.constData());
+      QVERIFY2(output.contains(("PASS   : StartupTest::" + function + "()").toUtf8()), output.constData());
+      return;
+    }
+
+    auto* f = Recorder();
+    SetMessageBoxRecorder(nullptr);  // the real box
+    bool splashTwoSecondsIn = true;
+    BoxAnswerer box(QMessageBox::Ok, [&] {
+      QTest::qWait(2000);
+      splashTwoSecondsIn = AboutBox->isVisible();
+    });
+    QVERIFY(QTest::qWaitFor(StartUpSettled, 30000));
+    QCOMPARE(box.texts, QStringList{QString("Error loading DLL: ") + FormulaLibraryName});
+    QVERIFY2(!splashTwoSecondsIn, "the splash was still shown two seconds into the box");
+    QCOMPARE(f->State.FormulaVars.LibraryHandle, nullptr);
+    QCOMPARE(f->Drawings(), 1);
+    QCOMPARE(QCoreApplication::applicationName(), QString("Palvor"));
+    QCOMPARE(f->windowTitle(), QString("Palvor_"));
+    QCOMPARE(f->StatusText(), QString("Ready..."));
   }
 
   void StartTimerShowsTheSplashAgainOnlyWhileTheSplashTimerRuns() {

@@ -96,16 +96,19 @@ class WaitsTest : public QObject {
   }
 
   // The iteration edit's timer falls due just before a command that waits: the new limit is
-  // not taken inside the command, and is taken, and drawn once, right after it.
-  void AnOverdueTimerFiresOnceAfterTheCommand_data() {
+  // not taken inside the command. Right after a save or a rescale it is taken and drawn once;
+  // a picture opened or a layer added stands, and the limit is taken for the next drawing.
+  void AnOverdueTimerWaitsForTheCommand_data() {
     QTest::addColumn<QString>("command");
-    QTest::newRow("save") << "save";
-    QTest::newRow("open") << "open";
-    QTest::newRow("rescale") << "rescale";
-    QTest::newRow("RGBA stretch") << "RGBA stretch";
+    QTest::addColumn<bool>("drawsAfter");
+    QTest::newRow("save") << "save" << true;
+    QTest::newRow("open") << "open" << false;
+    QTest::newRow("rescale") << "rescale" << true;
+    QTest::newRow("RGBA stretch") << "RGBA stretch" << false;
   }
-  void AnOverdueTimerFiresOnceAfterTheCommand() {
+  void AnOverdueTimerWaitsForTheCommand() {
     QFETCH(QString, command);
+    QFETCH(bool, drawsAfter);
     auto* f = Recorder();
     TFormulaVars& v = f->State.FormulaVars;
     const int32_t limit = v.MaxIterations;
@@ -184,10 +187,18 @@ class WaitsTest : public QObject {
     }
 
     // Nothing ran inside the command.
-    QCOMPARE(v.MaxIterations, limit);
     QCOMPARE(f->Drawings(), drawings);
     checkResult();
     QVERIFY(Messages().isEmpty());
+    if (!drawsAfter) {
+      QCOMPARE(v.MaxIterations, newLimit);
+      QCOMPARE(f->DetailsSpinEdit->value(), newLimit);
+      QVERIFY(!f->Timer4->Enabled());
+      QTest::qWait(100);
+      QCOMPARE(f->Drawings(), drawings);
+      return;
+    }
+    QCOMPARE(v.MaxIterations, limit);
     // Right after it the timer fires, once.
     QVERIFY(QTest::qWaitFor([&] { return f->Drawings() > drawings && f->State.Busy == 0; }, 30000));
     QCOMPARE(v.MaxIterations, newLimit);
@@ -201,31 +212,39 @@ class WaitsTest : public QObject {
 
   // The user saves, the iteration timer falls due in that save (in its encoding, or while its
   // question about an old parameter file is open), and the user saves again to the same name
-  // while the new limit is drawn: the folder holds the second save.
+  // while the new limit is drawn: the folder holds the second save. A tick held in the
+  // encoding stays held through the question that follows.
   void ALaterSaveIsNeverOverwrittenByAnEarlierOne_data() {
-    QTest::addColumn<bool>("inQuestion");
-    QTest::newRow("in the encoding") << false;
-    QTest::newRow("in the replace question") << true;
+    QTest::addColumn<bool>("question");
+    QTest::addColumn<bool>("dueInQuestion");
+    QTest::newRow("in the encoding") << false << false;
+    QTest::newRow("in the replace question") << true << true;
+    QTest::newRow("in the encoding, before the replace question") << true << false;
   }
   void ALaterSaveIsNeverOverwrittenByAnEarlierOne() {
-    QFETCH(bool, inQuestion);
+    QFETCH(bool, question);
+    QFETCH(bool, dueInQuestion);
     auto* f = Recorder();
     TFormulaVars& v = f->State.FormulaVars;
     const int32_t limit = v.MaxIterations;
     f->ViewBitmap().SetSize(2000, 2000);
     PaintPattern(f->ViewBitmap());
     chosen_ = Path("g.bmp");
-    // Every question is answered Yes once the timer is overdue, the box's loop running until
-    // then.
-    QElapsedTimer typed;
+    // Every question is answered Yes once the timer is overdue and the box's loop has run for
+    // a fifth of a second.
+    QElapsedTimer typed, boxUp;
     QTimer answerer;
     answerer.setInterval(10);
     connect(&answerer, &QTimer::timeout, f, [&] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (box && box->isVisible() && Overdue(typed))
+      if (!box || !box->isVisible()) return;
+      if (!boxUp.isValid()) boxUp.start();
+      if (Overdue(typed) && boxUp.elapsed() > 200) {
+        boxUp.invalidate();
         QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+      }
     });
-    if (inQuestion) {
+    if (question) {
       QVERIFY(WriteOldFiles(dir_->path(), {"g.qmz"}));
       answerer.start();
     }
@@ -244,7 +263,7 @@ class WaitsTest : public QObject {
     });
     during.start();
     typed = TypeLimit(limit + 8);
-    if (!inQuestion) HoldUntilOverdue(typed);
+    if (!dueInQuestion) HoldUntilOverdue(typed);
     const int drawings = f->Drawings();
     QTest::mouseClick(f->SaveBtn, Qt::LeftButton);
     QVERIFY(QTest::qWaitFor([&] { return !during.isActive() && f->State.Busy == 0; }, 30000));
