@@ -337,8 +337,6 @@ class ModalWaitsTest : public QObject {
     const std::string captionBefore = f->Caption();
     const int drawings = f->Drawings();
 
-    QElapsedTimer chosen;
-    chosen.start();
     ChooseMenuItem("mnFile", "LoadFromParameterFile1");
     QCOMPARE(f->Title(), std::string("PARAM"));
     if (save) {
@@ -357,9 +355,10 @@ class ModalWaitsTest : public QObject {
       QCOMPARE(QByteArray::fromStdString(ParameterFileText(f->State)), QByteArray::fromStdString(text));
       QCOMPARE(f->Caption(), std::string("Palvor"));
     } else {
+      // No event was handled since the choice, so the start timer has not read the file yet.
+      QVERIFY(f->Timer1->Enabled());
       SetOpenPictureDialogStub([this] { return Path("green.bmp"); });
       QTest::mouseClick(f->OpenBtn, Qt::LeftButton);
-      QVERIFY2(chosen.elapsed() < f->Timer1->Interval(), "the open came too late to tell");
       QCOMPARE(f->Caption(), captionBefore);
       QVERIFY(QTest::qWaitFor([&] { return !f->Timer1->Enabled() && f->State.Busy == 0; }, 30000));
       QCOMPARE(f->Drawings(), drawings);
