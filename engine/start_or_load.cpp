@@ -23,12 +23,11 @@ void ChooseParameterFile(const std::string& path) {
   Window->SetCaption(path);
 }
 
-bool DropChosenParameterFile() {
-  if (Window->Title() != "PARAM") return false;
+void DropChosenParameterFile() {
+  if (Window->Title() != "PARAM") return;
   const std::string path = std::exchange(ChosenParameterFile(), {});
   Window->SetTitle(ProgramName);
   if (Window->Caption() == path) Window->SetCaption(FileNamePart(LastCaption));
-  return true;
 }
 
 void StartOrLoad() {

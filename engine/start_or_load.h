@@ -19,5 +19,5 @@ void StartOrLoad();
 void ChooseParameterFile(const std::string& path);
 
 // A chosen file not read yet is forgotten: the title goes back to the program's name, and the
-// caption to the remembered one while it still shows the path. Whether one was chosen.
-bool DropChosenParameterFile();
+// caption to the remembered one while it still shows the path.
+void DropChosenParameterFile();

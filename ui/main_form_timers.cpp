@@ -95,7 +95,7 @@ void TMainForm::TakeTypedIntensity() {
 
 void TMainForm::DropWaitingDrawing() {
   if (Timer4->Enabled()) TakeTypedLimit();
-  if (DropChosenParameterFile()) Timer1->SetEnabled(false);
+  DropChosenParameterFile();  // the start timer's tick then finds nothing to read
 }
 
 void TMainForm::HintToStatusBar(const QString& hint) { StatusBar1->showMessage(hint); }

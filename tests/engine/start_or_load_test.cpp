@@ -222,7 +222,9 @@ TEST_F(StartOrLoadTest, TheChosenFileIsReadUnlessDropped) {
   EXPECT_EQ(v.MaxIterations, 77);
   EXPECT_EQ(window.state.DrawingDone, -1);
   EXPECT_EQ(window.caption, "Palvor");
-  EXPECT_FALSE(DropChosenParameterFile());  // nothing chosen any more
+  DropChosenParameterFile();  // nothing chosen any more: changes nothing
+  EXPECT_EQ(window.title, "Palvor");
+  EXPECT_EQ(window.caption, "Palvor");
 
   // Dropped: the caption goes back while it shows the path, and stays when a command renamed it.
   for (const bool renamed : {false, true}) {
@@ -231,7 +233,7 @@ TEST_F(StartOrLoadTest, TheChosenFileIsReadUnlessDropped) {
     LastCaption = "Palvor_";
     ChooseParameterFile(path.string());
     if (renamed) w.caption = "saved.bmp";
-    EXPECT_TRUE(DropChosenParameterFile());
+    DropChosenParameterFile();
     EXPECT_EQ(w.title, "Palvor");
     EXPECT_EQ(w.caption, renamed ? "saved.bmp" : "Palvor_");
     StartOrLoad();

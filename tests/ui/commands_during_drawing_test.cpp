@@ -14,6 +14,7 @@
 #include "orbit_buffers.h"
 #include "parameter_file.h"
 #include "picture_file.h"
+#include "saving_support.h"
 #include "ui_test_support.h"
 
 class CommandsDuringDrawingTest : public QObject {
@@ -71,9 +72,7 @@ class CommandsDuringDrawingTest : public QObject {
     auto* f = Recorder();
     const QSize size(500, 300);
     const uint32_t colour = open ? 0xFF0AC81Eu : 0xFFFFFFFFu;  // the New dialog starts white
-    QImage picture(size, QImage::Format_RGB32);
-    picture.fill(colour);
-    QVERIFY(picture.save(Path("open.bmp")));
+    QVERIFY(WriteFilledPicture(Path("open.bmp"), size, colour));
     SetOpenPictureDialogStub([this, cancelled] { return cancelled ? QString() : Path("open.bmp"); });
     std::optional<DialogAnswer<TNewImageForm>> answer;
     if (!open) {
@@ -131,15 +130,9 @@ class CommandsDuringDrawingTest : public QObject {
     TFormulaVars& v = f->State.FormulaVars;
     // A quick picture of its own limit.
     const int32_t fileLimit = v.MaxIterations + 16;
-    const int32_t limit = v.MaxIterations;
-    v.MaxIterations = fileLimit;
-    const std::string text = ParameterFileText(f->State);
-    v.MaxIterations = limit;
     const QString path = Path(readable ? "view.qmz" : "missing.qmz");
-    if (readable) {
-      std::string why;
-      QVERIFY2(WriteParameterFile(QFile::encodeName(path).toStdString(), text, &why), why.c_str());
-    }
+    const std::string text = WriteParameterFileWithLimit(Path("view.qmz"), fileLimit);
+    QVERIFY(!text.empty());
     f->OpenDialog1 = [path] { return path; };
     const std::string captionBefore = f->Caption();
 

@@ -149,10 +149,7 @@ class ModalWaitsTest : public QObject {
     } else {
       // A parameter file of another limit, drawn by the start timer after the held tick.
       fileLimit = limit + 16;
-      v.MaxIterations = fileLimit;
-      std::string why;
-      QVERIFY(WriteParameterFile(QFile::encodeName(Path("view.qmz")).toStdString(), ParameterFileText(f->State), &why));
-      v.MaxIterations = limit;
+      QVERIFY(!WriteParameterFileWithLimit(Path("view.qmz"), fileLimit).empty());
       answerDialogWith(Path("view.qmz"));
       command = [&] { ChooseMenuItem("mnFile", "LoadFromParameterFile1"); };
       checkResult = [&] {
@@ -217,9 +214,7 @@ class ModalWaitsTest : public QObject {
     const int32_t newLimit = v.MaxIterations + 8;
     const QSize size(200, 100);
     const uint32_t green = 0x0AC81Eu, white = 0xFFFFFFu;
-    QImage picture(size, QImage::Format_RGB32);
-    picture.fill(green);
-    QVERIFY(picture.save(Path("green.bmp")));
+    QVERIFY(WriteFilledPicture(Path("green.bmp"), size, green));
     const int layers = f->ImgView->LayerCount();
     QElapsedTimer typed;
     bool heldOpen = false;
@@ -325,14 +320,9 @@ class ModalWaitsTest : public QObject {
     TFormulaVars& v = f->State.FormulaVars;
     const int32_t limit = v.MaxIterations, fileLimit = limit + 16;
     const QByteArray parameters = QByteArray::fromStdString(ParameterFileText(f->State));
-    v.MaxIterations = fileLimit;
-    const std::string text = ParameterFileText(f->State);
-    v.MaxIterations = limit;
-    std::string why;
-    QVERIFY2(WriteParameterFile(QFile::encodeName(Path("view.qmz")).toStdString(), text, &why), why.c_str());
-    QImage picture(200, 100, QImage::Format_RGB32);
-    picture.fill(0x0AC81Eu);
-    QVERIFY(picture.save(Path("green.bmp")));
+    const std::string text = WriteParameterFileWithLimit(Path("view.qmz"), fileLimit);
+    QVERIFY(!text.empty());
+    QVERIFY(WriteFilledPicture(Path("green.bmp"), QSize(200, 100), 0x0AC81Eu));
     f->OpenDialog1 = [this] { return Path("view.qmz"); };
     const std::string captionBefore = f->Caption();
     const int drawings = f->Drawings();

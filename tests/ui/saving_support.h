@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QMap>
 #include <QMessageBox>
 #include <QTest>
@@ -13,6 +14,7 @@
 #include <functional>
 
 #include "bitmap32.h"
+#include "parameter_file.h"
 #include "ui_test_support.h"
 
 inline QByteArray ReadAll(const QString& path) {
@@ -28,6 +30,25 @@ inline bool WriteOldFiles(const QString& folder, const QStringList& names) {
     if (!file.open(QIODevice::WriteOnly) || file.write("old") != 3) return false;
   }
   return true;
+}
+
+// Writes a picture of `size` in one colour (0xRRGGBB) to `path`; false when it cannot.
+inline bool WriteFilledPicture(const QString& path, QSize size, uint32_t rgb) {
+  QImage picture(size, QImage::Format_RGB32);
+  picture.fill(rgb);
+  return picture.save(path);
+}
+
+// Writes the main window's drawing state, but with iteration limit `limit`, as the parameter
+// file `path` (the state stays as it was); the file's text, empty when it cannot be written.
+inline std::string WriteParameterFileWithLimit(const QString& path, int32_t limit) {
+  TFormulaVars& v = MainForm->State.FormulaVars;
+  const int32_t own = v.MaxIterations;
+  v.MaxIterations = limit;
+  const std::string text = ParameterFileText(MainForm->State);
+  v.MaxIterations = own;
+  std::string why;
+  return WriteParameterFile(QFile::encodeName(path).toStdString(), text, &why) ? text : std::string();
 }
 
 inline bool IsBmp(const QByteArray& bytes) { return bytes.startsWith("BM"); }

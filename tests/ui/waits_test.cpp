@@ -70,9 +70,7 @@ class WaitsTest : public QObject {
   QString LargePicture() {
     const QString path = Path("large.bmp");
     if (!QFile::exists(path)) {
-      QImage image(2000, 2000, QImage::Format_RGB32);
-      image.fill(qRgb(10, 200, 30));
-      if (!image.save(path)) qFatal("cannot write %s", qPrintable(path));
+      if (!WriteFilledPicture(path, QSize(2000, 2000), 0x0AC81Eu)) qFatal("cannot write %s", qPrintable(path));
     }
     return path;
   }
@@ -157,10 +155,8 @@ class WaitsTest : public QObject {
       };
     } else {
       const QString rgb = LargePicture();
-      QImage grey(500, 500, QImage::Format_RGB32);
-      grey.fill(qRgb(255, 255, 255));
       const QString alpha = Path("alpha.bmp");
-      QVERIFY(grey.save(alpha));
+      QVERIFY(WriteFilledPicture(alpha, QSize(500, 500), 0xFFFFFFu));
       const int layers = f->ImgView->LayerCount();
       TRGBALoaderForm* loader = RGBALoaderForm;
       // The dialog is answered from its own loop: both pictures loaded, the timer let fall due
