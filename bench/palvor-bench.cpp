@@ -123,12 +123,11 @@ int main(int argc, char** argv) {
   }
   if (!out.empty()) out = fs::absolute(out).string();
 
-  // The load road: the file's folder is the current one, its name stands in the caption.
+  // The load road, as the load command takes it: the file's folder is the current one.
   BenchWindow window;
   AttachWindow(&window.state, &window);
   fs::current_path(path.parent_path());
-  window.title = "PARAM";
-  window.caption = path.string();
+  ChooseParameterFile(path.string());
   StartOrLoad();
   if (window.messages > 0) return 1;
 

@@ -9,26 +9,6 @@
 
 namespace {
 
-// The colour mixing window's thirteen values, while it is visible.
-void TakeColorWindowValues(TFormulaVars& v) {
-  const std::optional<ColorMixValues> m = Window->VisibleColorMixValues();
-  if (!m) return;
-  v.ColorStepR = m->StepR;
-  v.ColorStepG = m->StepG;
-  v.ColorStepB = m->StepB;
-  v.ColorStartR = m->StartR;
-  v.ColorStartG = m->StartG;
-  v.ColorStartB = m->StartB;
-  v.ColorSaturationR = m->SaturationR;
-  v.ColorSaturationG = m->SaturationG;
-  v.ColorSaturationB = m->SaturationB;
-  v.ColorOffsetR = m->OffsetR;
-  v.ColorOffsetG = m->OffsetG;
-  v.ColorOffsetB = m->OffsetB;
-  v.Intensity = m->Intensity;
-  Window->SetIntensitySpinEdit(v.Intensity);
-}
-
 // Repaints the picture from the stored results. A floating-point fault in the colouring
 // ends it at the faulting pixel (the picture keeps what was painted) and gives false.
 // Between pixels it lets the window answer (not the user's input) about every 50 ms; a
@@ -64,9 +44,29 @@ bool RepaintFromStoredResults(TFormulaVars& v, int32_t& faultX, int32_t& faultY)
 
 }  // namespace
 
+void TakeColorWindowValues() {
+  const std::optional<ColorMixValues> m = Window->VisibleColorMixValues();
+  if (!m) return;
+  TFormulaVars& v = MainState->FormulaVars;
+  v.ColorStepR = m->StepR;
+  v.ColorStepG = m->StepG;
+  v.ColorStepB = m->StepB;
+  v.ColorStartR = m->StartR;
+  v.ColorStartG = m->StartG;
+  v.ColorStartB = m->StartB;
+  v.ColorSaturationR = m->SaturationR;
+  v.ColorSaturationG = m->SaturationG;
+  v.ColorSaturationB = m->SaturationB;
+  v.ColorOffsetR = m->OffsetR;
+  v.ColorOffsetG = m->OffsetG;
+  v.ColorOffsetB = m->OffsetB;
+  v.Intensity = m->Intensity;
+  Window->SetIntensitySpinEdit(v.Intensity);
+}
+
 void Recolor() {
   TFormulaVars& v = MainState->FormulaVars;
-  TakeColorWindowValues(v);
+  TakeColorWindowValues();
 
   if (!PictureFitsStore(v.PicWidth, v.PicHeight)) {
     DrawFractal();

@@ -9,3 +9,8 @@
 // the events that are not the user's input (repaints, timers); when a drawing or another
 // recolouring runs in there, that one's picture stands and this one ends.
 void Recolor();
+
+// What a recolouring takes before it paints: the colour mixing window's thirteen values while
+// it is visible, the intensity then shown in the main window's intensity edit. Nothing while
+// the window is hidden.
+void TakeColorWindowValues();

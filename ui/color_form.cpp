@@ -210,11 +210,15 @@ void TColorForm::ColorTimerTimer() {
     DebounceTicks = 1;
     return;
   }
+  EndDebounce();
+  Recolor();
+}
+
+void TColorForm::EndDebounce() {
   // Any typing in an edit ends before the timer is disabled: the changes this reports (a
   // number typed past the range limited to it, a start bar following its edit) come while the
   // timer still runs, so they schedule no second recolouring.
   Values();
   ColorTimer->SetEnabled(false);
-  Recolor();
   DebounceTicks = 0;
 }

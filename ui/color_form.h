@@ -65,6 +65,9 @@ class TColorForm : public QWidget {
   void BluBarSaturateChange();
   // The debounce step: the first tick after a change only counts, the second recolours.
   void ColorTimerTimer();
+  // Ends the debounce without recolouring (a typing in progress completed first); the
+  // recolouring's values are then taken or dropped by the caller.
+  void EndDebounce();
 
  private:
   void RestartDebounce();

@@ -107,9 +107,14 @@ class TMainForm : public QMainWindow, public WindowLink {
   // timer disarmed: what the timer's tick does before it draws (recolours).
   void TakeTypedLimit();
   void TakeTypedIntensity();
-  // A drawing asked for before a command and not begun yet (a typed limit, a chosen parameter
-  // file) is dropped, so it cannot undo what the command made; a typed limit is taken.
-  void DropWaitingDrawing();
+  // Paints asked for before a command and still waiting (the iteration and intensity edits'
+  // timers, the colour window's debounce, a chosen parameter file) meet a command that puts a
+  // new picture or layer in place by one rule, kept in main_form_waiting_paints.cpp.
+  // Whether a drawing or recolouring waits (a chosen parameter file aside).
+  bool PaintWaiting() const;
+  // Each waiting value taken into the drawing state, its painting dropped; a chosen parameter
+  // file not read yet dropped.
+  void TakeWaitingPaints();
   void FormClose();
   void Exit1Click();
   void HintToStatusBar(const QString& hint);
@@ -171,12 +176,15 @@ class TMainForm : public QMainWindow, public WindowLink {
   void mnFileOpenClick();
   void LoadPictureFile(const QString& fileName);
   // The picture a command opened or made stands: a drawing running below the command (it let
-  // events through) stops before its next pixel, as the stop button stops it, and a drawing or
-  // recolouring asked for before it and still waiting is dropped, its typed value taken.
+  // events through) stops before its next pixel, as the stop button stops it, and what waits
+  // is taken (TakeWaitingPaints).
   void KeepNewPicture();
+  // A layer a command added stands: placed, and selected unless a drawing or recolouring
+  // waits, which then comes beneath it; a chosen parameter file is dropped.
+  void KeepNewLayer(BitmapLayer* layer);
   void mnFileNewClick();
   void NewBlankImage(int width, int height, uint32_t colour);
-  void PlaceNewLayer(BitmapLayer* layer);  // centred on the visible area, scaled, selected
+  void PlaceNewLayer(BitmapLayer* layer);  // centred on the visible area, scaled, clickable
   void ScaleComboChange();
   void ImageInterpolateClick();
   void LayerOpacityChange();

@@ -175,7 +175,6 @@ void TMainForm::PlaceNewLayer(BitmapLayer* layer) {
   layer->OnMouseDown = [this](ImageLayer* sender, QMouseEvent*) {
     RunCommand([this, sender] { SelectClickedLayer(sender); });
   };
-  SelectLayer(layer);
 }
 
 void TMainForm::mnNewBitmapLayerClick() {
@@ -184,8 +183,7 @@ void TMainForm::mnNewBitmapLayerClick() {
     auto layer = std::make_unique<BitmapLayer>();
     ReadPicture(name, layer->Bitmap);  // a picture that cannot be read ends the command here
     layer->Mode = BitmapLayer::DrawMode::Blend;
-    PlaceNewLayer(ImgView->Add(std::move(layer)));
-    DropWaitingDrawing();  // a drawing would delete the selected layer, the one just added
+    KeepNewLayer(ImgView->Add(std::move(layer)));
   }
   SyncControls();
 }
@@ -222,8 +220,7 @@ void TMainForm::mnNewBitmapRGBAClick() {
         for (int x = 0; x < bits.Width(); ++x) row[x] = (row[x] & 0x00FFFFFFu) | PixelIntensity(source[x]) << 24;
       }
     }
-    PlaceNewLayer(ImgView->Add(std::move(layer)));
-    DropWaitingDrawing();
+    KeepNewLayer(ImgView->Add(std::move(layer)));
   }
   SyncControls();
 }
@@ -262,12 +259,6 @@ void TMainForm::LoadPictureFile(const QString& fileName) {
   ReadPicture(fileName, ImgView->Bitmap());
   KeepNewPicture();
   ImgView->UpdateLayout();
-}
-
-void TMainForm::KeepNewPicture() {
-  if (State.DrawIdle == 0) AbortButtonClick();
-  DropWaitingDrawing();
-  if (Timer5->Enabled()) TakeTypedIntensity();  // a recolouring would paint over the picture
 }
 
 void TMainForm::NewBlankImage(int width, int height, uint32_t colour) {

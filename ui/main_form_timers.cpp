@@ -93,11 +93,6 @@ void TMainForm::TakeTypedIntensity() {
   Timer5->SetEnabled(false);
 }
 
-void TMainForm::DropWaitingDrawing() {
-  if (Timer4->Enabled()) TakeTypedLimit();
-  DropChosenParameterFile();  // the start timer's tick then finds nothing to read
-}
-
 void TMainForm::HintToStatusBar(const QString& hint) { StatusBar1->showMessage(hint); }
 
 void TMainForm::FormClose() {

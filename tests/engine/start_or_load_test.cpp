@@ -138,6 +138,7 @@ TEST_F(StartOrLoadTest, UnopenableFileIsReportedAndLeavesStateAndPicture) {
   const std::string state = FormatParameterFile(window.state, '.');
   LastCaption = "Palvor_";
   LastFormulaIndex = 7;
+  window.title = "Palvor";  // the program has started
   ChooseParameterFile((folder.Dir() / "missing.qmz").string());
   window.formulaListVisible = true;
   StartOrLoad();
@@ -230,6 +231,7 @@ TEST_F(StartOrLoadTest, TheChosenFileIsReadUnlessDropped) {
   for (const bool renamed : {false, true}) {
     SCOPED_TRACE(renamed);
     HeadlessWindow w;
+    w.title = "Palvor";  // the program has started
     LastCaption = "Palvor_";
     ChooseParameterFile(path.string());
     if (renamed) w.caption = "saved.bmp";
@@ -240,6 +242,72 @@ TEST_F(StartOrLoadTest, TheChosenFileIsReadUnlessDropped) {
     EXPECT_EQ(w.rebuilds, 0);
     EXPECT_EQ(w.state.DrawingDone, 0);
     EXPECT_TRUE(w.messages.empty());
+  }
+}
+
+// A parameter file chosen before the first start (its tick still to come) never loses the
+// start: whether the file is read, cannot be opened, or the choice is dropped (twice chosen
+// first), the program ends started: the formula library bound, a picture of the start size
+// drawn, title "Palvor", and only the message the file itself gives.
+TEST_F(StartOrLoadTest, AChoiceBeforeTheFirstStartNeverLosesTheStart) {
+  InTempFolder folder;
+  TMainState file;
+  file.FormulaVars.MaxIterations = 77;
+  file.FormulaVars.Magnification = 2;
+  const fs::path readable = folder.Dir() / "chosen.qmz";
+  ASSERT_TRUE(WriteParameterFile(readable.string(), file));
+  const fs::path missing = folder.Dir() / "missing.qmz";
+
+  struct Row {
+    const char* name;
+    fs::path path;
+    bool chooseTwice, drop;
+    int32_t limit;
+    double magnification;
+    const char* caption;
+    std::vector<std::string> messages;
+  };
+  const Row rows[] = {
+      {"readable", readable, false, false, 77, 2, "Palvor", {}},
+      {"unopenable", missing, false, false, 32, 1, "Palvor_", {"|Error reading parameter file"}},
+      {"unopenable, chosen twice", missing, true, false, 32, 1, "Palvor_", {"|Error reading parameter file"}},
+      {"dropped", readable, false, true, 32, 1, "Palvor_", {}},
+      {"dropped, chosen twice", readable, true, true, 32, 1, "Palvor_", {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    HeadlessWindow w;  // freshly created: title "NEW", no bitmap yet, no library bound
+    w.bitmap.SetSize(0, 0);
+    w.state.FormulaVars.MaxIterations = 32;
+    LastFormulaIndex = 0;
+    LastCaption.clear();
+    ChooseParameterFile(row.path.string());
+    if (row.chooseTwice) ChooseParameterFile(row.path.string());
+    EXPECT_EQ(w.title, "PARAM");
+    if (row.drop) {
+      DropChosenParameterFile();
+      EXPECT_EQ(w.title, "NEW");
+      EXPECT_EQ(w.caption, "Palvor");
+      EXPECT_EQ(w.rebuilds, 0);
+    }
+    StartOrLoad();  // the start timer's tick
+
+    const TFormulaVars& r = w.state.FormulaVars;
+    EXPECT_EQ(w.messages, row.messages);
+    EXPECT_EQ(w.title, "Palvor");
+    EXPECT_EQ(w.caption, row.caption);
+    EXPECT_EQ(r.FormulaCount, 49);
+    EXPECT_NE(r.LibraryHandle, nullptr);
+    EXPECT_EQ(w.bitmap.Width(), 320);
+    EXPECT_EQ(w.bitmap.Height(), 240);
+    EXPECT_EQ(w.state.DrawingDone, -1);
+    EXPECT_EQ(w.status, "Ready...");
+    EXPECT_EQ(r.MaxIterations, row.limit);
+    EXPECT_EQ(r.Magnification, row.magnification);
+    // The next tick (none is armed, but a stray one) finds nothing more to do.
+    const int rebuilds = w.rebuilds;
+    StartOrLoad();
+    EXPECT_EQ(w.rebuilds, rebuilds);
   }
 }
 

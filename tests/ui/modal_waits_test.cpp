@@ -24,27 +24,6 @@
 #include "spin_edit.h"
 #include "ui_test_support.h"
 
-namespace {
-
-// Answers a file dialog as a user does: the path typed into its name field, then its accept
-// button ("Save" or "Open") clicked.
-void TypeNameAndAccept(QFileDialog* dialog, const QString& path) {
-  auto* nameEdit = dialog->findChild<QLineEdit*>("fileNameEdit");
-  auto* buttons = dialog->findChild<QDialogButtonBox*>("buttonBox");
-  if (!nameEdit || !buttons) qFatal("the file dialog has no name field or no buttons");
-  nameEdit->clear();
-  QTest::keyClicks(nameEdit, path);
-  for (QAbstractButton* button : buttons->buttons()) {
-    if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole) {
-      QTest::mouseClick(button, Qt::LeftButton);
-      return;
-    }
-  }
-  qFatal("the file dialog has no accept button");
-}
-
-}  // namespace
-
 class ModalWaitsTest : public QObject {
   Q_OBJECT
 
@@ -53,14 +32,6 @@ class ModalWaitsTest : public QObject {
   std::optional<QTemporaryDir> dir_;
 
   QString Path(const QString& name) const { return dir_->path() + "/" + name; }
-
-  // Keeps the window that is up open, its loop running, until the iteration timer started at
-  // `typed` is overdue and its tick has been handled there.
-  static void KeepOpenPastTheTimer(const QElapsedTimer& typed) {
-    if (!QTest::qWaitFor([&] { return Overdue(typed); }, MainForm->Timer4->Interval() + 10000))
-      qFatal("the clock stood still");
-    QTest::qWait(100);
-  }
 
  private slots:
   void initTestCase() { QVERIFY(dir_.emplace().isValid()); }
@@ -193,119 +164,6 @@ class ModalWaitsTest : public QObject {
     }
     QVERIFY(Messages().isEmpty());
   }
-  // A limit (or an intensity) is typed and, within the 2 s, a command that puts a new picture
-  // or layer in place is chosen; its dialog stays open past the timer. The picture stands as
-  // opened or made, the added layer stays, nothing is drawn or recoloured, and the typed value
-  // is taken for the next drawing.
-  void APictureOrLayerMadeRightAfterTypingStands_data() {
-    QTest::addColumn<QString>("command");
-    QTest::addColumn<bool>("intensity");  // an intensity typed instead of a limit
-    QTest::newRow("File > Open") << "open" << false;
-    QTest::newRow("File > New") << "new" << false;
-    QTest::newRow("New Bitmap Layer") << "layer" << false;
-    QTest::newRow("RGBA layer") << "RGBA layer" << false;
-    QTest::newRow("File > Open after an intensity") << "open" << true;
-  }
-  void APictureOrLayerMadeRightAfterTypingStands() {
-    QFETCH(QString, command);
-    QFETCH(bool, intensity);
-    auto* f = Recorder();
-    TFormulaVars& v = f->State.FormulaVars;
-    const int32_t newLimit = v.MaxIterations + 8;
-    const QSize size(200, 100);
-    const uint32_t green = 0x0AC81Eu, white = 0xFFFFFFu;
-    QVERIFY(WriteFilledPicture(Path("green.bmp"), size, green));
-    const int layers = f->ImgView->LayerCount();
-    QElapsedTimer typed;
-    bool heldOpen = false;
-    int drawings = -1;
-    auto holdOpen = [&] {
-      KeepOpenPastTheTimer(typed);
-      heldOpen = true;
-      drawings = f->Drawings();
-    };
-    std::optional<DialogAnswer<QFileDialog>> fileDialog;
-    std::optional<DialogAnswer<TNewImageForm>> newDialog;
-    std::optional<DialogAnswer<TRGBALoaderForm>> loader;
-    std::function<void()> choose;
-    if (command == "open" || command == "layer") {
-      fileDialog.emplace([&](QFileDialog* d) {
-        holdOpen();
-        TypeNameAndAccept(d, Path("green.bmp"));
-      });
-      if (command == "open") {
-        choose = [] { ChooseMenuItem("mnFile", "mnFileOpen"); };
-      } else {
-        choose = [f] { ClickItem(OpenLayersMenu(), f->mnNewBitmapLayer); };
-      }
-    } else if (command == "new") {
-      newDialog.emplace([&](TNewImageForm* d) {
-        holdOpen();
-        d->ImageWidth->setValue(size.width());
-        d->ImageHeight->setValue(size.height());
-        QTest::mouseClick(d->Button2, Qt::LeftButton);  // OK
-      });
-      choose = [] { ChooseMenuItem("mnFile", "mnFileNew"); };
-    } else {
-      loader.emplace([&](TRGBALoaderForm* d) {
-        SetOpenPictureDialogStub([this] { return Path("green.bmp"); });
-        QTest::mouseClick(d->Button1, Qt::LeftButton);  // the RGB picture
-        holdOpen();
-        QTest::mouseClick(d->Button3, Qt::LeftButton);  // OK
-      });
-      choose = [f] { ClickItem(OpenLayersMenu(), f->mnNewBitmapRGBA); };
-    }
-
-    if (intensity) {
-      QTest::keyClick(f->IntensityRxSpinEdit, Qt::Key_A, Qt::ControlModifier);
-      QTest::keyClicks(f->IntensityRxSpinEdit, "2.5");
-      QVERIFY(f->Timer5->Enabled());
-      typed.start();
-    } else {
-      typed = TypeLimit(newLimit);
-    }
-    choose();
-
-    QVERIFY2(heldOpen, "the dialog was not held open past the timer");
-    QVERIFY(!fileDialog || fileDialog->Answered());
-    QVERIFY(!newDialog || newDialog->Answered());
-    QVERIFY(!loader || loader->Answered());
-    QTest::qWait(300);  // a drawing or recolouring still to come would have begun
-    QCOMPARE(f->Drawings(), drawings);
-    QVERIFY(!f->Timer4->Enabled());
-    QVERIFY(!f->Timer5->Enabled());
-    if (intensity) {
-      QCOMPARE(v.Intensity, 2.5);
-      QCOMPARE(f->IntensityRxSpinEdit->value(), 2.5);
-    } else {
-      QCOMPARE(v.MaxIterations, newLimit);
-      QCOMPARE(f->DetailsSpinEdit->value(), newLimit);
-    }
-    if (command == "open" || command == "new") {
-      const uint32_t colour = command == "open" ? green : white;
-      const Bitmap32& b = f->ViewBitmap();
-      QCOMPARE(QSize(b.Width(), b.Height()), size);
-      for (int y = 0; y < b.Height(); ++y)
-        for (int x = 0; x < b.Width(); ++x)
-          if ((b.Pixel(x, y) & 0xFFFFFFu) != colour)
-            QFAIL(qPrintable(QString("pixel %1, %2 was painted over").arg(x).arg(y)));
-    } else {
-      auto* layer = dynamic_cast<BitmapLayer*>(f->SelectedLayer);
-      QVERIFY2(layer, "the added layer is gone");
-      QCOMPARE(f->ImgView->LayerCount(), layers + 2);  // the layer and its band
-      QVERIFY(f->ImgView->LayerIndex(layer) >= 0);
-      QCOMPARE(layer->Bitmap.Width(), size.width());
-      QCOMPARE(layer->Bitmap.Pixel(0, 0) & 0xFFFFFFu, green);
-    }
-    QVERIFY(Messages().isEmpty());
-
-    // The next drawing uses the typed limit.
-    if (!intensity) {
-      QTest::mouseClick(f->ResetButton, Qt::LeftButton);
-      QCOMPARE(f->drawingLimits.back(), newLimit);
-    }
-  }
-
   // A parameter file is chosen and, before the start timer reads it, the user saves (the save
   // dialog held open a second) or opens a picture. After the save the chosen file is read and
   // drawn; after the open the choice is dropped and the opened picture stays.

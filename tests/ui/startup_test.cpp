@@ -2,6 +2,7 @@
 // picture drawn by the start timer.
 #include <QAction>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
@@ -17,6 +18,7 @@
 #include "jpg_unit.h"
 #include "list_form.h"
 #include "new_image_form.h"
+#include "picture_file.h"
 #include "params_form.h"
 #include "rgba_loader_form.h"
 #include "saving_support.h"
@@ -219,6 +221,79 @@ class StartupTest : public QObject {
     QVERIFY(!AboutBox->isVisible());
     QVERIFY(!f->Timer1->Enabled());
     QCOMPARE(f->Drawings(), 0);
+  }
+
+  // Before the first drawing (the start timer's first half second) the user chooses a
+  // parameter file in the load command's dialog, which holds the start timer until it closes.
+  // Whatever comes of it, the start is never lost: the formula library is bound and a picture
+  // of the start size drawn, with no message but the file's own. A readable file is drawn; a
+  // file gone before it is read gets its message and the start view follows; a choice dropped
+  // by File > Open, right after it, leaves the start to come as if nothing had been chosen.
+  void TheFirstStartIsNeverLost_data() {
+    QTest::addColumn<QString>("choice");
+    QTest::newRow("a readable file") << "readable";
+    QTest::newRow("a file that cannot be read") << "gone";
+    QTest::newRow("a choice dropped by File > Open") << "dropped";
+  }
+  void TheFirstStartIsNeverLost() {
+    QFETCH(QString, choice);
+    auto* f = Recorder();
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString file = folder.path() + "/view.qmz", picture = folder.path() + "/green.bmp";
+    const int32_t fileLimit = 77;
+    TMainState view = f->State;  // the defaults, at the start view
+    view.FormulaVars.Magnification = 1;
+    view.FormulaVars.MaxIterations = fileLimit;
+    std::string why;
+    QVERIFY(WriteParameterFile(QFile::encodeName(file).toStdString(), ParameterFileText(view), &why));
+    QVERIFY(WriteFilledPicture(picture, QSize(200, 100), 0x0AC81Eu));
+    QVERIFY(f->Timer1->Enabled());
+
+    DialogAnswer<QFileDialog> dialog([&](QFileDialog* d) {
+      // Open until the start timer is due.
+      QTest::qWait(std::max<qint64>(0, 700 - f->clock.elapsed()));
+      TypeNameAndAccept(d, file);
+      if (choice == "gone") QFile::remove(file);  // before the command takes it
+    });
+    ChooseMenuItem("mnFile", "LoadFromParameterFile1");
+    QVERIFY(dialog.Answered());
+    QVERIFY2(f->clock.elapsed() > 500, "the dialog closed before the start timer was due");
+    QCOMPARE(f->Drawings(), 0);
+    if (choice == "dropped") {
+      SetOpenPictureDialogStub([&] { return picture; });
+      QTest::mouseClick(f->OpenBtn, Qt::LeftButton);
+      SetOpenPictureDialogStub(nullptr);
+      QCOMPARE(f->ViewBitmap().Width(), 200);
+    }
+
+    QVERIFY(QTest::qWaitFor(StartUpSettled, 30000));
+    QTest::qWait(100);
+    const QStringList messages = choice == "gone" ? QStringList{"Palvor|Error reading parameter file"} : QStringList{};
+    QCOMPARE(Messages(), messages);
+    const TFormulaVars& v = f->State.FormulaVars;
+    QVERIFY(v.LibraryHandle != nullptr);
+    QCOMPARE(v.FormulaCount, 49);
+    QCOMPARE(f->Drawings(), 1);
+    QCOMPARE(f->drawingLimits.front(), choice == "readable" ? fileLimit : 32);
+    QCOMPARE(QSize(f->ViewBitmap().Width(), f->ViewBitmap().Height()), QSize(320, 240));
+    QCOMPARE(QSize(v.PicWidth, v.PicHeight), QSize(320, 240));
+    QCOMPARE(QCoreApplication::applicationName(), QString("Palvor"));
+    QCOMPARE(f->windowTitle(), QString(choice == "readable" ? "Palvor" : "Palvor_"));
+    QCOMPARE(f->StatusText(), QString("Ready..."));
+
+    // Reset draws: the program is started.
+    QTest::mouseClick(f->ResetButton, Qt::LeftButton);
+    QCOMPARE(f->Drawings(), 2);
+    QVERIFY(QTest::qWaitFor([f] { return f->State.Busy == 0; }, 30000));
+    const Bitmap32& b = f->ViewBitmap();
+    int distinct = 0;
+    for (int x = 1; x < b.Width(); ++x) distinct += b.Pixel(x, 120) != b.Pixel(x - 1, 120);
+    QVERIFY(distinct > 10);
+    // Its parameter file's limit shown in the edit makes the readable file's row draw again
+    // later; nothing else waits.
+    if (choice != "readable") QVERIFY(!f->Timer4->Enabled());
+    QCOMPARE(Messages(), messages);
   }
 
   void TimersHaveTheirIntervals() {

@@ -4,10 +4,16 @@
 // modal dialogs answered within a bounded time.
 #pragma once
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStringList>
@@ -124,6 +130,16 @@ inline bool Overdue(const QElapsedTimer& typed) {
   return typed.isValid() && typed.elapsed() > MainForm->Timer4->Interval() + 100;
 }
 
+// Keeps the window that is up (a command's dialog or box) open, its loop running, until the
+// iteration timer started at `typed` would be overdue (so is any paint asked for then: the
+// edits' timers fire 2 s after a change, the colour window's 1 to 2 s after it) and its tick
+// has been handled there.
+inline void KeepOpenPastTheTimer(const QElapsedTimer& typed) {
+  if (!QTest::qWaitFor([&] { return Overdue(typed); }, MainForm->Timer4->Interval() + 10000))
+    qFatal("the clock stood still");
+  QTest::qWait(100);
+}
+
 // Empties `folder` (made anew), for the next test.
 inline void EmptyFolder(const QString& folder) {
   QDir(folder).removeRecursively();
@@ -149,6 +165,15 @@ inline quint64 PictureSum() {
   for (int y = 0; y < b.Height(); ++y)
     for (int x = 0; x < b.Width(); ++x) sum = sum * 1000003u + b.Pixel(x, y);
   return sum;
+}
+
+// The topmost bitmap layer under the centre of the view, where a new layer is placed (none
+// when a rubber band or another kind of layer lies on top there).
+inline BitmapLayer* LayerAtTheCentre() {
+  ImageView* view = MainForm->ImgView;
+  const ViewRect area = view->ViewportRect();
+  const QPointF centre((area.Left + area.Right) / 2, (area.Top + area.Bottom) / 2);
+  return dynamic_cast<BitmapLayer*>(view->LayerAtPoint(centre));
 }
 
 // Opens the menu bar's menu of object name `name` with a click on its title.
@@ -208,6 +233,27 @@ class DialogAnswer {
   QElapsedTimer waited_;
   bool answered_ = false;
 };
+
+// Answers a file dialog as a user does: in the path's folder, its name typed into the name
+// field, then the accept button ("Save" or "Open") clicked.
+inline void TypeNameAndAccept(QFileDialog* dialog, const QString& path) {
+  auto* nameEdit = dialog->findChild<QLineEdit*>("fileNameEdit");
+  auto* buttons = dialog->findChild<QDialogButtonBox*>("buttonBox");
+  if (!nameEdit || !buttons) qFatal("the file dialog has no name field or no buttons");
+  nameEdit->clear();
+  dialog->setDirectory(QFileInfo(path).absolutePath());
+  QTest::keyClicks(nameEdit, QFileInfo(path).fileName());
+  // The completion list the typing opened would take the click; a user closes it first.
+  if (QCompleter* completer = nameEdit->completer(); completer && completer->popup()->isVisible())
+    QTest::keyClick(completer->popup(), Qt::Key_Escape);
+  for (QAbstractButton* button : buttons->buttons()) {
+    if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole) {
+      QTest::mouseClick(button, Qt::LeftButton);
+      return;
+    }
+  }
+  qFatal("the file dialog has no accept button");
+}
 
 // Runs a Qt Test object offscreen (unless a platform was chosen) under the program's own
 // application object.

@@ -94,15 +94,16 @@ class WaitsTest : public QObject {
   }
 
   // The iteration edit's timer falls due just before a command that waits: the new limit is
-  // not taken inside the command. Right after a save or a rescale it is taken and drawn once;
-  // a picture opened or a layer added stands, and the limit is taken for the next drawing.
+  // not taken inside the command. Right after a save, a rescale or a layer added it is taken
+  // and drawn once (beneath the layer, which stays); a picture opened stands, and the limit is
+  // taken for the next drawing.
   void AnOverdueTimerWaitsForTheCommand_data() {
     QTest::addColumn<QString>("command");
     QTest::addColumn<bool>("drawsAfter");
     QTest::newRow("save") << "save" << true;
     QTest::newRow("open") << "open" << false;
     QTest::newRow("rescale") << "rescale" << true;
-    QTest::newRow("RGBA stretch") << "RGBA stretch" << false;
+    QTest::newRow("RGBA stretch") << "RGBA stretch" << true;
   }
   void AnOverdueTimerWaitsForTheCommand() {
     QFETCH(QString, command);
@@ -114,6 +115,7 @@ class WaitsTest : public QObject {
     int drawings = -1;
     // What the command left, seen as it returns.
     std::function<void()> checkResult;
+    BitmapLayer* addedLayer = nullptr;  // the RGBA row's layer
     StopButtonPaints paints;
 
     if (command == "save") {
@@ -175,10 +177,11 @@ class WaitsTest : public QObject {
       ClickItem(OpenLayersMenu(), f->mnNewBitmapRGBA);
       QVERIFY(answer.Answered());
       checkResult = [&, layers] {
-        QCOMPARE(f->ImgView->LayerCount(), layers + 2);  // the layer and its band
-        auto* layer = dynamic_cast<BitmapLayer*>(f->SelectedLayer);
-        QVERIFY(layer);
-        QCOMPARE(layer->Bitmap.Pixel(1999, 1999), 0xFF0AC81Eu);
+        // Placed unselected, as a drawing waits; the drawing deletes only a selected layer.
+        QCOMPARE(f->ImgView->LayerCount(), layers + 1);
+        addedLayer = LayerAtTheCentre();
+        QVERIFY(addedLayer);
+        QCOMPARE(addedLayer->Bitmap.Pixel(1999, 1999), 0xFF0AC81Eu);
       };
     }
 
@@ -204,6 +207,7 @@ class WaitsTest : public QObject {
     QVERIFY(paints.whileDrawing > 0);
     QTest::qWait(50);
     QCOMPARE(f->Drawings(), drawings + 1);
+    if (addedLayer) QVERIFY2(f->ImgView->LayerIndex(addedLayer) >= 0, "the drawing deleted the added layer");
   }
 
   // The user saves, the iteration timer falls due in that save (in its encoding, or while its
