@@ -110,6 +110,7 @@ class TMainForm : public QMainWindow, public WindowLink {
   // Paints asked for before a command and still waiting (the iteration and intensity edits'
   // timers, the colour window's debounce, a chosen parameter file) meet a command that puts a
   // new picture or layer in place by one rule, kept in main_form_waiting_paints.cpp.
+  //
   // Whether a drawing or recolouring waits (a chosen parameter file aside).
   bool PaintWaiting() const;
   // Each waiting value taken into the drawing state, its painting dropped; a chosen parameter
