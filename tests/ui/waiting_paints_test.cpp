@@ -75,9 +75,10 @@ class WaitingPaintsTest : public QObject {
 
   // Asks for a paint as a user does and returns a clock started then: "limit" types a limit
   // into the toolbar, "intensity" an intensity, "colours" shows the colour mixing window from
-  // the Dialogs menu and types a red step there; "nothing" asks for nothing (the clock is not
-  // started).
-  static QElapsedTimer AskForPaint(const QString& what) {
+  // the Dialogs menu and types a red step and an intensity there, "file" chooses a parameter
+  // file of another limit through File > Load From Parameter File; "nothing" asks for nothing
+  // (the clock is not started).
+  QElapsedTimer AskForPaint(const QString& what) {
     TMainForm* f = MainForm;
     QElapsedTimer asked;
     if (what == "limit") return TypeLimit(f->State.FormulaVars.MaxIterations + LimitStep);
@@ -88,6 +89,13 @@ class WaitingPaintsTest : public QObject {
       ChooseMenuItem("Dialogs1", "Colors1");
       if (!ColorForm->isVisible()) qFatal("the colour mixing window did not show");
       TypeInto(ColorForm->RedStep, QString::number(AskedRedStep));
+      TypeInto(ColorForm->dFactor3, QString::number(AskedIntensity));
+    } else if (what == "file") {
+      if (WriteParameterFileWithLimit(Path("view.qmz"), f->State.FormulaVars.MaxIterations + 2 * LimitStep).empty())
+        qFatal("cannot write the parameter file");
+      f->OpenDialog1 = [this] { return Path("view.qmz"); };
+      ChooseMenuItem("mnFile", "LoadFromParameterFile1");
+      if (f->Title() != "PARAM") qFatal("the parameter file was not chosen");
     }
     if (what != "nothing") asked.start();
     return asked;
@@ -104,7 +112,10 @@ class WaitingPaintsTest : public QObject {
       QCOMPARE(v.Intensity, AskedIntensity);
       QCOMPARE(f->IntensityRxSpinEdit->value(), AskedIntensity);
     } else if (what == "colours") {
+      // Its intensity too, shown in the toolbar's edit, whose own recolouring is taken as well.
       QCOMPARE(v.ColorStepR, AskedRedStep);
+      QCOMPARE(v.Intensity, AskedIntensity);
+      QCOMPARE(f->IntensityRxSpinEdit->value(), AskedIntensity);
     }
   }
 
@@ -228,7 +239,8 @@ class WaitingPaintsTest : public QObject {
   // beneath it: drawing the state again changes no pixel, and a save then writes a parameter
   // file that draws the saved picture to the pixel. On a picture larger than 1024 x 768 an
   // intensity's recolouring is a drawing, which deletes the selected layer: not this one. With
-  // nothing waiting the layer is selected, as always.
+  // nothing waiting the layer is selected, as always; so it is when a parameter file was chosen,
+  // whose reading would clear every layer: the choice is dropped and the file not read.
   void ALayerAddedWhileAPaintWaitsStaysAndThePaintComesBeneath_data() {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("what");
@@ -240,6 +252,7 @@ class WaitingPaintsTest : public QObject {
     QTest::newRow("colours, New Bitmap Layer") << "layer" << "colours" << false;
     QTest::newRow("colours on a large picture, RGBA layer") << "RGBA layer" << "colours" << true;
     QTest::newRow("nothing waits, New Bitmap Layer") << "layer" << "nothing" << false;
+    QTest::newRow("a parameter file chosen, New Bitmap Layer") << "layer" << "file" << false;
   }
   void ALayerAddedWhileAPaintWaitsStaysAndThePaintComesBeneath() {
     QFETCH(QString, command);
@@ -262,14 +275,19 @@ class WaitingPaintsTest : public QObject {
     const int recolourings = Recolourings();  // the command's own synchronisations are behind it
 
     // Selected, the layer lies under its band.
-    BitmapLayer* layer = what == "nothing" ? dynamic_cast<BitmapLayer*>(f->SelectedLayer) : LayerAtTheCentre();
+    const bool selected = what == "nothing" || what == "file";
+    BitmapLayer* layer = selected ? dynamic_cast<BitmapLayer*>(f->SelectedLayer) : LayerAtTheCentre();
     QVERIFY2(layer, "no new layer at the centre of the view");
     QCOMPARE(layer->Bitmap.Pixel(0, 0) & 0xFFFFFFu, Green);
-    QCOMPARE(f->ImgView->LayerCount(), layers + (what == "nothing" ? 2 : 1));  // with its band when selected
-    if (what == "nothing") {
-      QTest::qWait(300);
+    QCOMPARE(f->ImgView->LayerCount(), layers + (selected ? 2 : 1));  // with its band when selected
+    if (selected) {
+      QTest::qWait(700);  // past the start timer's half second
       QCOMPARE(f->Drawings(), drawings);
       QCOMPARE(Recolourings(), recolourings);
+      QVERIFY(f->ImgView->LayerIndex(layer) >= 0);
+      QCOMPARE(f->State.FormulaVars.MaxIterations, limit);
+      QCOMPARE(f->Title(), std::string("Palvor"));
+      QVERIFY(Messages().isEmpty());
       return;
     }
     QCOMPARE(f->SelectedLayer, nullptr);
