@@ -9,9 +9,17 @@
 // times the per-point work alone (the same points, formula and render method, without the
 // drawing loop, colouring and painting) and reports what the loop adds. --out writes the
 // last picture as a 24-bit BMP file.
+//
+// A value the program cannot take (a size that is not WxH or is larger than the largest
+// picture, MaxImageSide a side; an iteration limit that is not a whole number from 0 to
+// MaxIterationLimit; a repeat count below 1) and a picture too large for the memory are
+// refused with one line on stderr and exit status 1, before anything is written. An
+// unknown option or no file gives the usage line and exit status 2.
 #include <unistd.h>
 
+#include <charconv>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -19,7 +27,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <new>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bitmap32.h"
@@ -29,6 +40,7 @@
 #include "draw_fractal.h"
 #include "engine_globals.h"
 #include "start_or_load.h"
+#include "window_link.h"
 #include "bench_support.h"
 
 namespace {
@@ -76,6 +88,52 @@ bool WriteBmp(const std::string& path, const Bitmap32& b) {
   return static_cast<bool>(f);
 }
 
+// All of `text` as a whole number from `low` to `high`; nothing otherwise (no sign but a
+// leading minus, no spaces, nothing after the digits).
+std::optional<long> WholeNumber(std::string_view text, long low, long high) {
+  long value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (error != std::errc() || stop != end || value < low || value > high) return std::nullopt;
+  return value;
+}
+
+// The value of a number option, from `low` to `high`; a value outside gets one line on stderr
+// naming the option, and nothing.
+std::optional<int> NumberOption(const char* option, std::string_view text, int low, int high) {
+  if (const std::optional<long> n = WholeNumber(text, low, high)) return static_cast<int>(*n);
+  if (high == INT_MAX) {
+    std::fprintf(stderr, "%s: \"%.*s\" is not a whole number of at least %d\n", option,
+                 static_cast<int>(text.size()), text.data(), low);
+  } else {
+    std::fprintf(stderr, "%s: \"%.*s\" is not a whole number from %d to %d\n", option,
+                 static_cast<int>(text.size()), text.data(), low, high);
+  }
+  return std::nullopt;
+}
+
+// The value of --size, "WxH" with both sides from 1 to MaxImageSide; otherwise one line on
+// stderr says why, and false.
+bool SizeOption(std::string_view text, int& width, int& height) {
+  const size_t x = text.find('x');
+  const std::string_view w = text.substr(0, x);
+  const std::string_view h = x == std::string_view::npos ? std::string_view() : text.substr(x + 1);
+  const std::optional<long> wide = WholeNumber(w, 1, LONG_MAX), high = WholeNumber(h, 1, LONG_MAX);
+  if (!wide || !high) {
+    std::fprintf(stderr, "--size: \"%.*s\" is not WxH with whole sides from 1 to %d\n",
+                 static_cast<int>(text.size()), text.data(), MaxImageSide);
+    return false;
+  }
+  if (*wide > MaxImageSide || *high > MaxImageSide) {
+    std::fprintf(stderr, "--size: %.*s is larger than the largest picture, %d x %d\n",
+                 static_cast<int>(text.size()), text.data(), MaxImageSide, MaxImageSide);
+    return false;
+  }
+  width = static_cast<int>(*wide);
+  height = static_cast<int>(*high);
+  return true;
+}
+
 int Usage() {
   std::fprintf(stderr,
                "usage: palvor-bench [--size WxH] [--iterations N] [--repeat N] [--overhead] "
@@ -83,37 +141,48 @@ int Usage() {
   return 2;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+struct Options {
   int width = 640, height = 480, repeat = 3;
-  long iterations = -1;
+  int iterations = -1;  // -1: the file's own limit
   bool overhead = false;
   std::string out, file;
+};
+
+// Reads the command line into `o`: 0 when all of it is good, otherwise the exit status (2
+// after the usage line, 1 after the line naming an option whose value cannot be taken).
+int ReadOptions(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const bool hasValue = i + 1 < argc;
     if (a == "--size" && hasValue) {
-      if (std::sscanf(argv[++i], "%dx%d", &width, &height) != 2) return Usage();
+      if (!SizeOption(argv[++i], o.width, o.height)) return 1;
     } else if (a == "--iterations" && hasValue) {
-      iterations = std::strtol(argv[++i], nullptr, 10);
+      const std::optional<int> n = NumberOption("--iterations", argv[++i], 0, MaxIterationLimit);
+      if (!n) return 1;
+      o.iterations = *n;
     } else if (a == "--repeat" && hasValue) {
-      repeat = std::atoi(argv[++i]);
+      const std::optional<int> n = NumberOption("--repeat", argv[++i], 1, INT_MAX);
+      if (!n) return 1;
+      o.repeat = *n;
     } else if (a == "--out" && hasValue) {
-      out = argv[++i];
+      o.out = argv[++i];
     } else if (a == "--overhead") {
-      overhead = true;
-    } else if (!a.empty() && a[0] != '-' && file.empty()) {
-      file = a;
+      o.overhead = true;
+    } else if (!a.empty() && a[0] != '-' && o.file.empty()) {
+      o.file = a;
     } else {
       return Usage();
     }
   }
-  if (file.empty() || width < 1 || height < 1 || repeat < 1) return Usage();
-  if (iterations > MaxIterationLimit) {
-    std::fprintf(stderr, "--iterations: at most %d\n", MaxIterationLimit);
-    return 2;
-  }
+  return o.file.empty() ? Usage() : 0;
+}
+
+// Loads, draws, times and reports as the options say; the exit status.
+int Bench(Options o) {
+  const int width = o.width, height = o.height, repeat = o.repeat;
+  const bool overhead = o.overhead;
+  std::string& out = o.out;
+  const std::string& file = o.file;
   namespace fs = std::filesystem;
   std::error_code ec;
   const fs::path path = fs::absolute(file, ec);
@@ -132,7 +201,7 @@ int main(int argc, char** argv) {
   if (window.messages > 0) return 1;
 
   TFormulaVars& v = window.state.FormulaVars;
-  if (iterations >= 0) v.MaxIterations = static_cast<int32_t>(iterations);
+  if (o.iterations >= 0) v.MaxIterations = o.iterations;
   v.PicWidth = width;
   v.PicHeight = height;
   window.RebuildBitmap();
@@ -177,4 +246,17 @@ int main(int argc, char** argv) {
     return 1;
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  if (const int status = ReadOptions(argc, argv, o)) return status;
+  try {
+    return Bench(o);
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "--size: not enough memory to draw a %dx%d picture\n", o.width, o.height);
+    return 1;
+  }
 }

@@ -23,6 +23,10 @@ struct ParamsWindowValues {
   double Strands = 0.15;       // dStrands
 };
 
+// The largest picture side the program draws: the XY size window offers at most this width
+// and height, and palvor-bench refuses a larger --size.
+inline constexpr int32_t MaxImageSide = 4096;
+
 // The two edits of the XY size window.
 struct ImageSizeValues {
   int32_t Width = 320;   // SpinWidth

@@ -7,7 +7,7 @@
 class QWidget;
 
 // Shows `text` in a modal box with an OK button; `title` empty gives the application title.
-// The box shows over `parent`'s window, and stays on top when that window does.
+// The box shows over `parent`'s window, and above the windows that stay on top (RunModal).
 void ShowMessageBox(QWidget* parent, const QString& text, const QString& title = QString());
 
 // Asks `text` in a modal box with the buttons Yes and No (No is the default, Escape answers

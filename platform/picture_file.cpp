@@ -15,6 +15,7 @@
 #include "answering_wait.h"
 #include "file_icons.h"
 #include "regular_file.h"
+#include "run_modal.h"
 
 void ReadPicture(const QString& fileName, Bitmap32& into) {
   const auto cannotRead = [&fileName](const QString& why) {
@@ -156,6 +157,6 @@ QString RunOpenPictureDialog(QWidget* parent) {
   QFileDialog dialog(parent, "Open", QString(), filter);
   UseNameOnlyFileIcons(dialog);
   dialog.setFileMode(QFileDialog::ExistingFile);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+  if (RunModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
   return dialog.selectedFiles().constFirst();
 }

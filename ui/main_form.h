@@ -176,7 +176,7 @@ class TMainForm : public QMainWindow, public WindowLink {
   void mnScaledClick();
   void mnFileOpenClick();
   void LoadPictureFile(const QString& fileName);
-  // The picture a command opened or made stands: a drawing running below the command (it let
+  // The picture a command opened, made or flattened stands: a drawing running below the command (it let
   // events through) stops before its next pixel, as the stop button stops it, and what waits
   // is taken (TakeWaitingPaints).
   void KeepNewPicture();

@@ -18,6 +18,7 @@
 #include "message_box.h"
 #include "parameter_file.h"
 #include "replace_file.h"
+#include "run_modal.h"
 #include "start_or_load.h"
 #include "timer.h"
 
@@ -111,7 +112,7 @@ QString RunSavePictureDialog(QWidget* parent, const QString& proposedName) {
   dialog.setDefaultSuffix("jpg");  // appended to a typed name without extension
   if (!DialogFolder().isEmpty()) dialog.setDirectory(DialogFolder());
   dialog.selectFile(proposedName);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+  if (RunModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
   return dialog.selectedFiles().constFirst();
 }
 
@@ -122,7 +123,7 @@ QString RunOpenDialog(QWidget* parent) {
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setNameFilters({"Palvor Parameter Files (*.qmz)"});
   if (!DialogFolder().isEmpty()) dialog.setDirectory(DialogFolder());
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+  if (RunModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
   return dialog.selectedFiles().constFirst();
 }
 

@@ -19,6 +19,7 @@
 #include "new_image_form.h"
 #include "picture_file.h"
 #include "rgba_loader_form.h"
+#include "run_modal.h"
 #include "scale_image.h"
 #include "timer.h"
 
@@ -196,7 +197,7 @@ void TMainForm::mnNewBitmapRGBAClick() {
     view->UpdateLayout();
   }
   const Bitmap32& rgb = loader.ImgRGB->Bitmap();
-  if (loader.exec() == QDialog::Accepted && !rgb.Empty()) {
+  if (RunModal(loader) == QDialog::Accepted && !rgb.Empty()) {
     auto layer = std::make_unique<BitmapLayer>();
     layer->Bitmap = rgb;
     layer->Mode = BitmapLayer::DrawMode::Blend;
@@ -243,6 +244,9 @@ void TMainForm::mnFlattenClick() {
   const size_t count = static_cast<size_t>(bits.Width()) * bits.Height();
   for (size_t k = 0; k < count; ++k) p[k] &= 0x00FFFFFFu;
   ImgView->UpdateLayout();
+  // The flattened picture stands as an opened one does: a drawing running below the command
+  // stops, and what waits is taken into the drawing state without painting.
+  KeepNewPicture();
 }
 
 // --- Pictures from files and blank pictures
@@ -254,9 +258,12 @@ void TMainForm::mnFileOpenClick() {
 }
 
 void TMainForm::LoadPictureFile(const QString& fileName) {
+  // A file that cannot be read ends the command here: the picture, its layers and the view's
+  // scale stay as they were. The picture size stays in any case.
+  Bitmap32 picture;
+  ReadPicture(fileName, picture);
   ClearLayerStack(*this);
-  // The picture keeps its pixels when the file cannot be read. The picture size stays.
-  ReadPicture(fileName, ImgView->Bitmap());
+  ImgView->Bitmap() = std::move(picture);
   KeepNewPicture();
   ImgView->UpdateLayout();
 }
@@ -270,7 +277,7 @@ void TMainForm::NewBlankImage(int width, int height, uint32_t colour) {
 
 void TMainForm::mnFileNewClick() {
   TNewImageForm& dialog = *NewImageForm;
-  if (dialog.exec() != QDialog::Accepted) return;
+  if (RunModal(dialog) != QDialog::Accepted) return;
   const int width = dialog.ImageWidth->value();
   const int height = dialog.ImageHeight->value();
   const QColor c = dialog.PanelColor().toRgb();

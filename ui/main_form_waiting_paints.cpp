@@ -2,8 +2,9 @@
 // place: the iteration edit's drawing (Timer4), the intensity edit's recolouring (Timer5), the
 // colour mixing window's recolouring (its ColorTimer) and a chosen parameter file (read by the
 // start timer). One rule for all of them:
-//  - a picture opened or made new stands: each waiting value is taken into the drawing state
-//    and its painting dropped; a chosen file not read yet is dropped;
+//  - a picture opened, made new or flattened from the layers stands: each waiting value is
+//    taken into the drawing state and its painting dropped, a drawing still running stops
+//    before its next pixel; a chosen file not read yet is dropped;
 //  - a layer added stands, and the picture beneath ends up as the state draws it: what waits
 //    comes after the command, beneath the layer, which is left unselected meanwhile (every
 //    drawing deletes the selected layer); a chosen file is dropped, as its reading would

@@ -9,6 +9,7 @@
 #include <QSpinBox>
 
 #include "app_windows.h"
+#include "run_modal.h"
 
 TNewImageForm::TNewImageForm(QWidget* parent) : QDialog(parent) {
   setObjectName("NewImageForm");
@@ -69,6 +70,6 @@ void TNewImageForm::SetPanelColor(const QColor& colour) {
 }
 
 void TNewImageForm::Button1Click() {
-  QColor chosen = QColorDialog::getColor(panelColor_, this);
-  if (chosen.isValid()) SetPanelColor(chosen);
+  QColorDialog dialog(panelColor_, this);
+  if (RunModal(dialog) == QDialog::Accepted && dialog.selectedColor().isValid()) SetPanelColor(dialog.selectedColor());
 }

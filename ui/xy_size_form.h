@@ -15,7 +15,7 @@ class TXYSize1 : public QWidget {
  public:
   // Picture sizes the window offers: at least 1 pixel, at most a size the view can hold.
   static constexpr int MinSide = 1;
-  static constexpr int MaxSide = 4096;
+  static constexpr int MaxSide = MaxImageSide;
 
   explicit TXYSize1(QWidget* parent = nullptr);
 

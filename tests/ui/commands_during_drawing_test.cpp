@@ -11,7 +11,6 @@
 
 #include "draw_fractal.h"
 #include "new_image_form.h"
-#include "orbit_buffers.h"
 #include "parameter_file.h"
 #include "picture_file.h"
 #include "saving_support.h"
@@ -26,26 +25,6 @@ class CommandsDuringDrawingTest : public QObject {
 
   QString Path(const QString& name) const { return dir_->path() + "/" + name; }
 
-  // Starts a drawing that takes minutes (a slow formula at the highest iteration limit, 800 x
-  // 600) with the Reset button; `during` runs at its first chance to let events through. Returns
-  // when the drawing has returned.
-  static void DrawSlowly(const std::function<void()>& during) {
-    auto* f = Recorder();
-    f->SizeClick(800, 600);
-    f->State.FormulaVars.FormulaIndex = 22;
-    f->State.FormulaVars.MaxIterations = MaxIterationLimit;
-    QTimer::singleShot(0, f, during);
-    QTest::mouseClick(f->ResetButton, Qt::LeftButton);
-  }
-
-  // The drawing, had it gone on after `during`, is stopped at its next chance, and whether it
-  // was still running then is noted.
-  static void StopWhateverRunsNext(bool& stillDrawing) {
-    QTimer::singleShot(0, MainForm, [&stillDrawing] {
-      stillDrawing = MainForm->State.Busy != 0;
-      QTest::mouseClick(MainForm->AbortButton, Qt::LeftButton);
-    });
-  }
 
  private slots:
   void initTestCase() { QVERIFY(dir_.emplace().isValid()); }

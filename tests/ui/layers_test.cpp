@@ -433,19 +433,98 @@ class LayersTest : public QObject {
     QCOMPARE(f->ImgView->Scale(), 1.0f);
     QCOMPARE(Recorder()->Drawings(), drawings);
 
-    // An unreadable file: the layers are gone already, the picture stays.
+    // An unreadable file: the picture and the layer stay.
     AddBitmapLayer({0, 0, 5, 5}, 0xFF000001);
     const QString junk = Junk();
     SetOpenPictureDialogStub([junk] { return junk; });
     Trigger("mnFileOpen");
     QCOMPARE(Messages().size(), 1);
-    QCOMPARE(f->ImgView->LayerCount(), 0);
+    QCOMPARE(f->ImgView->LayerCount(), 1);
     QCOMPARE(f->ImgView->Bitmap().Width(), 640);
     // Cancelled: nothing at all.
-    AddBitmapLayer({0, 0, 5, 5}, 0xFF000001);
     SetOpenPictureDialogStub([] { return QString(); });
     Trigger("mnFileOpen");
     QCOMPARE(f->ImgView->LayerCount(), 1);
+  }
+
+  // File > Open of a file that is no picture shows the message and changes nothing else: the
+  // picture keeps its pixels, the layers their places and order, the selection and the view's
+  // scale stay. Cancelled, the command changes nothing either.
+  void AnOpenThatGivesNoPictureKeepsTheLayers_data() {
+    QTest::addColumn<bool>("cancelled");
+    QTest::newRow("a corrupt picture file") << false;
+    QTest::newRow("the dialog cancelled") << true;
+  }
+  void AnOpenThatGivesNoPictureKeepsTheLayers() {
+    QFETCH(bool, cancelled);
+    // Two layers through Layers > New Bitmap Layer, both centred: a wide red one, then a small
+    // blue one on top of it. The red one is selected with a click on its left end.
+    QImage red(120, 40, QImage::Format_RGB32), blue(40, 20, QImage::Format_RGB32);
+    red.fill(qRgb(200, 0, 0));
+    blue.fill(qRgb(0, 0, 200));
+    auto addLayer = [this](const QString& path) {
+      SetOpenPictureDialogStub([path] { return path; });
+      ClickItem(OpenLayersMenu(), f->mnNewBitmapLayer);
+      return dynamic_cast<BitmapLayer*>(f->SelectedLayer);
+    };
+    BitmapLayer* const redLayer = addLayer(Picture("red.png", red));
+    BitmapLayer* const blueLayer = addLayer(Picture("blue.png", blue));
+    SetOpenPictureDialogStub(nullptr);
+    QVERIFY(Messages().isEmpty());
+    QVERIFY(redLayer && blueLayer && redLayer != blueLayer);
+    const QRectF redInView = f->ImgView->LayerRectInView(*redLayer);
+    QTest::mouseClick(f->ImgView->viewport(), Qt::LeftButton, {},
+                      QPoint(int(redInView.left()) + 5, int(redInView.center().y())));
+    QCOMPARE(f->SelectedLayer, redLayer);
+
+    // The view at 200 % through the scale box of Dialogs > Scale Image.
+    ChooseMenuItem("Dialogs1", "ScaleImage1");
+    QLineEdit* scale = ScaleImage->ScaleCombo->lineEdit();
+    scale->selectAll();
+    QTest::keyClicks(scale, "200");
+    QCOMPARE(f->ImgView->Scale(), 2.0f);
+
+    const Bitmap32 picture = f->ImgView->Bitmap();
+    const int layers = f->ImgView->LayerCount();
+    const int redIndex = f->ImgView->LayerIndex(redLayer), blueIndex = f->ImgView->LayerIndex(blueLayer);
+    const FloatRect redPlace = redLayer->Location(), bluePlace = blueLayer->Location();
+    ImageLayer* const band = f->Rubberband;
+
+    QFile corrupt(dir->filePath("corrupt.bmp"));
+    QVERIFY(corrupt.open(QIODevice::WriteOnly) && corrupt.write("BM not a picture") > 0);
+    corrupt.close();
+    DialogAnswer<QFileDialog> dialog([&](QFileDialog* d) {
+      if (cancelled) {
+        d->reject();
+      } else {
+        TypeNameAndAccept(d, corrupt.fileName());
+      }
+    });
+    ChooseMenuItem("mnFile", "mnFileOpen");
+    QVERIFY(dialog.Answered());
+
+    if (cancelled) {
+      QVERIFY(Messages().isEmpty());
+    } else {
+      QCOMPARE(Messages().size(), 1);
+      QVERIFY2(Messages()[0].contains("Cannot read the picture file"), qPrintable(Messages()[0]));
+    }
+    // The indexes first: a layer gone is not looked at.
+    QCOMPARE(f->ImgView->LayerCount(), layers);
+    QCOMPARE(f->ImgView->LayerIndex(redLayer), redIndex);
+    QCOMPARE(f->ImgView->LayerIndex(blueLayer), blueIndex);
+    QCOMPARE(redLayer->Location(), redPlace);
+    QCOMPARE(blueLayer->Location(), bluePlace);
+    QCOMPARE(f->SelectedLayer, redLayer);
+    QCOMPARE(f->Rubberband, band);
+    QCOMPARE(f->Band()->Location(), redPlace);
+    QCOMPARE(f->ImgView->Scale(), 2.0f);
+    QCOMPARE(ScaleImage->ScaleCombo->currentText(), QString("200%"));
+    const Bitmap32& now = f->ImgView->Bitmap();
+    QCOMPARE(QSize(now.Width(), now.Height()), QSize(picture.Width(), picture.Height()));
+    for (int y = 0; y < now.Height(); ++y)
+      for (int x = 0; x < now.Width(); ++x)
+        if (now.Pixel(x, y) != picture.Pixel(x, y)) QFAIL(qPrintable(QString("pixel %1, %2 changed").arg(x).arg(y)));
   }
 
   void NewMakesABlankPictureOfTheChosenSize() {

@@ -29,6 +29,7 @@
 #include "guarded.h"
 #include "main_form.h"
 #include "message_box.h"
+#include "formula_record.h"
 #include "spin_edit.h"
 #include "timer.h"
 
@@ -144,6 +145,27 @@ inline void KeepOpenPastTheTimer(const QElapsedTimer& typed) {
 inline void EmptyFolder(const QString& folder) {
   QDir(folder).removeRecursively();
   QDir().mkpath(folder);
+}
+
+// Starts a drawing that takes minutes (a slow formula at the highest iteration limit, 800 x
+// 600) with the Reset button; `during` runs at its first chance to let events through. Returns
+// when the drawing has returned.
+inline void DrawSlowly(const std::function<void()>& during) {
+  auto* f = Recorder();
+  f->SizeClick(800, 600);
+  f->State.FormulaVars.FormulaIndex = 22;
+  f->State.FormulaVars.MaxIterations = MaxIterationLimit;
+  QTimer::singleShot(0, f, during);
+  QTest::mouseClick(f->ResetButton, Qt::LeftButton);
+}
+
+// A drawing still running at its next chance to let events through (had it gone on after a
+// command) is stopped then, and whether one ran is noted.
+inline void StopWhateverRunsNext(bool& stillDrawing) {
+  QTimer::singleShot(0, MainForm, [&stillDrawing] {
+    stillDrawing = MainForm->State.Busy != 0;
+    QTest::mouseClick(MainForm->AbortButton, Qt::LeftButton);
+  });
 }
 
 // Counts the times the main window's stop button is painted enabled while a drawing runs.

@@ -1,9 +1,9 @@
 // Paints asked for shortly before a command and still waiting when it puts a new picture or
 // layer in place: the iteration edit's drawing, the intensity edit's recolouring and the colour
-// mixing window's recolouring. A picture opened or made new stands, each waiting value taken
-// into the drawing state; a layer added stands and what waits comes beneath it, so the picture
-// under the layer is the one its state draws. A command that ends without a picture or layer
-// leaves what waits to come.
+// mixing window's recolouring. A picture opened, made new or flattened from the layers stands,
+// each waiting value taken into the drawing state (a drawing running stops); a layer added
+// stands and what waits comes beneath it, so the picture under the layer is the one its state
+// draws. A command that ends without a picture or layer leaves what waits to come.
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <cmath>
 #include <optional>
 
 #include "color_form.h"
@@ -155,6 +156,7 @@ class WaitingPaintsTest : public QObject {
     ClickItem(OpenLayersMenu(), f->mnNewBitmapRGBA);
     return loader.Answered();
   }
+
 
  private slots:
   void initTestCase() { QVERIFY(dir_.emplace().isValid()); }
@@ -329,6 +331,97 @@ class WaitingPaintsTest : public QObject {
       QVERIFY2(loaded.isEmpty(), qPrintable("drawn from the parameter file: " + loaded));
     }
     QVERIFY(Messages().isEmpty());
+  }
+
+  // A paint is asked for, or a slow drawing runs, and a layer is added; then Layers > Flatten
+  // Layers is chosen before the paint comes (while the drawing runs). The flattened picture
+  // stands: the layer's pixels stay, nothing is drawn or recoloured after the flatten, then or
+  // later, the value asked for is in the drawing state, and the next drawing is of it. On a
+  // picture larger than 1024 x 768 an intensity's recolouring is a drawing. With nothing waiting
+  // or running, flattening is all that happens.
+  void AFlattenedPictureStandsAndTakesWhatWaits_data() {
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<bool>("large");
+    QTest::newRow("limit") << "limit" << false;
+    QTest::newRow("intensity on a large picture") << "intensity" << true;
+    QTest::newRow("colours") << "colours" << false;
+    QTest::newRow("a drawing running") << "running" << false;
+    QTest::newRow("nothing waits") << "nothing" << false;
+  }
+  void AFlattenedPictureStandsAndTakesWhatWaits() {
+    QFETCH(QString, what);
+    QFETCH(bool, large);
+    auto* f = Counter();
+    if (large) QVERIFY(DrawAtSize(QSize(1100, 800)));
+    const bool waits = what == "limit" || what == "intensity" || what == "colours";
+
+    // Adds the green layer, notes where it lies, and flattens the layers through the menu; the
+    // counts of drawings and recolourings before the flatten and the picture it made are kept.
+    FloatRect placed{};
+    bool selected = false, pending = false, flattened = false;
+    QImage flat;
+    int drawings = -1, recolourings = -1;
+    auto addAndFlatten = [&] {
+      if (!AddLayer("layer", [] {})) return;
+      selected = f->SelectedLayer != nullptr;
+      const BitmapLayer* layer = selected ? dynamic_cast<BitmapLayer*>(f->SelectedLayer) : LayerAtTheCentre();
+      if (!layer || (layer->Bitmap.Pixel(0, 0) & 0xFFFFFFu) != Green) return;
+      placed = layer->Location();
+      pending = f->PaintWaiting();
+      drawings = f->Drawings();
+      recolourings = Recolourings();
+      ClickItem(OpenLayersMenu(), f->mnFlatten);
+      flattened = f->ImgView->LayerCount() == 0;
+      flat = AsImage(f->ViewBitmap());
+    };
+
+    int32_t limit = f->State.FormulaVars.MaxIterations;
+    QElapsedTimer asked;
+    bool drawing = false, stillDrawing = false;
+    if (what == "running") {
+      DrawSlowly([&] {
+        drawing = f->State.Busy != 0;
+        addAndFlatten();
+        StopWhateverRunsNext(stillDrawing);
+      });
+      QVERIFY(drawing);
+      limit = MaxIterationLimit;
+    } else {
+      asked = AskForPaint(what);
+      addAndFlatten();
+    }
+    QVERIFY2(flattened, "the green layer was not added and flattened");
+    QVERIFY2(pending == waits, "the paint asked for came before the flatten");
+    QCOMPARE(selected, !waits);  // a layer added while a paint waits comes unselected
+
+    // Past the time the paint asked for would have come.
+    if (!asked.isValid()) asked.start();
+    QVERIFY(QTest::qWaitFor([&] { return Overdue(asked); }, 10000));
+    QVERIFY(QTest::qWaitFor(Quiet, 5000));
+    QTest::qWait(300);
+    const Bitmap32& b = f->ViewBitmap();
+    const QRect rect(QPoint(int(std::lround(placed.Left)), int(std::lround(placed.Top))),
+                     QPoint(int(std::lround(placed.Right)) - 1, int(std::lround(placed.Bottom)) - 1));
+    QVERIFY2(QRect(0, 0, b.Width(), b.Height()).contains(rect), "the layer was not inside the picture");
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+      for (int x = rect.left(); x <= rect.right(); ++x)
+        if ((b.Pixel(x, y) & 0xFFFFFFu) != Green)
+          QFAIL(qPrintable(QString("pixel %1, %2 of the layer was painted over").arg(x).arg(y)));
+    const QString changed = Differences(b, flat);
+    QVERIFY2(changed.isEmpty(), qPrintable("the flattened picture changed: " + changed));
+    QVERIFY2(!stillDrawing, "the drawing went on after the flatten");
+    QCOMPARE(f->Drawings(), drawings);
+    QCOMPARE(Recolourings(), recolourings);
+    CheckTaken(what, limit);
+    QVERIFY(Messages().isEmpty());
+
+    // The next drawing comes, of the values taken (a slow one is stopped at once).
+    bool ignored = false;
+    if (what == "running") StopWhateverRunsNext(ignored);
+    ChooseMenuItem("Image1", "Draw1");
+    QVERIFY(QTest::qWaitFor(Quiet, 30000));
+    QCOMPARE(f->Drawings(), drawings + 1);
+    QCOMPARE(f->drawingLimits.back(), what == "limit" ? limit + LimitStep : limit);
   }
 
   // A paint is asked for and the command ends without a new picture or layer (its dialog
