@@ -141,7 +141,7 @@ class StackingTest : public QObject {
       if (command == "Load From Parameter File") ChooseMenuItem("mnFile", "LoadFromParameterFile1");
       if (command == "New Bitmap Layer") ClickItem(OpenLayersMenu(), MainForm->mnNewBitmapLayer);
       QVERIFY(dialog->Answered());
-    } else if (command.startsWith("Save")) {
+    } else if (command.startsWith("Save To File,")) {
       // A name of unknown extension whose parameter file exists: the message box, then the
       // question whether to replace it.
       QFile existing(Path("pic.qmz"));
