@@ -26,7 +26,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <new>
 #include <optional>
 #include <string>
@@ -39,6 +38,8 @@
 #include "compute_point.h"
 #include "draw_fractal.h"
 #include "engine_globals.h"
+#include "file_size_signal.h"
+#include "replace_file.h"
 #include "start_or_load.h"
 #include "window_link.h"
 #include "bench_support.h"
@@ -81,11 +82,11 @@ double TimePointsOnly(TMainState& s, bool colour) {
   return Seconds(start);
 }
 
-bool WriteBmp(const std::string& path, const Bitmap32& b) {
+// Replaces `path` by the picture written whole: a write that fails (a full disk, a folder at
+// the name) leaves the old file as it was; `why` says what failed.
+bool WriteBmp(const std::string& path, const Bitmap32& b, std::string& why) {
   const std::vector<uint8_t> out = EncodeBmp24(b);
-  std::ofstream f(path, std::ios::binary);
-  f.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
-  return static_cast<bool>(f);
+  return ReplaceFileWhole(path, std::string_view(reinterpret_cast<const char*>(out.data()), out.size()), &why);
 }
 
 // All of `text` as a whole number from `low` to `high`; nothing otherwise (no sign but a
@@ -241,8 +242,8 @@ int Bench(Options o) {
                 best - coloured, (best - coloured) / points * 100, (best - points) / points * 100);
   }
 
-  if (!out.empty() && !WriteBmp(out, window.bitmap)) {
-    std::fprintf(stderr, "cannot write %s\n", out.c_str());
+  if (std::string why; !out.empty() && !WriteBmp(out, window.bitmap, why)) {
+    std::fprintf(stderr, "cannot write %s: %s\n", out.c_str(), why.c_str());
     return 1;
   }
   return 0;
@@ -251,6 +252,8 @@ int Bench(Options o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A write past the file-size limit fails as a full disk does, instead of ending the program.
+  CatchFileSizeSignal();
   Options o;
   if (const int status = ReadOptions(argc, argv, o)) return status;
   try {

@@ -103,6 +103,24 @@ printf 'earlier picture' > "$work/earlier.bmp"
 (ulimit -v 60000; refused --size "$work/earlier.bmp" --size 4096x4096 --repeat 1)
 echo "palvor-bench: a picture too large for the memory refused"
 
+# A picture that cannot be written whole (the file-size limit cuts it half-way, or a folder
+# has the name): exit status 1, a message naming the file and why, the old file as it was and
+# no temporary file left beside it.
+mkdir "$work/keep" "$work/keep/folder.bmp"
+printf 'earlier picture' > "$work/keep/old.bmp"
+for row in "old.bmp|File too large" "folder.bmp|"; do
+  name=${row%%|*} why=${row#*|} status=0
+  (ulimit -f 4; "$bin/palvor-bench" --size 64x48 --repeat 1 --out "$work/keep/$name" "$view") \
+    > /dev/null 2> "$work/keep.err" || status=$?
+  [ "$status" -eq 1 ] || fail "palvor-bench --out $name: exit status $status, not 1: $(cat "$work/keep.err")"
+  grep -qF "cannot write $work/keep/$name: $why" "$work/keep.err" ||
+    fail "palvor-bench --out $name did not say why: $(cat "$work/keep.err")"
+done
+[ "$(cat "$work/keep/old.bmp")" = "earlier picture" ] || fail "palvor-bench cut the old picture"
+[ -d "$work/keep/folder.bmp" ] && [ -z "$(ls -A "$work/keep/folder.bmp")" ] || fail "palvor-bench wrote into the folder"
+[ "$(ls -A "$work/keep")" = "$(printf 'folder.bmp\nold.bmp')" ] || fail "palvor-bench left files behind: $(ls -A "$work/keep")"
+echo "palvor-bench: a picture that cannot be written whole leaves the old file"
+
 # The largest values it takes are taken.
 "$bin/palvor-bench" --size 4096x1 --iterations 49999 --repeat 1 "$view" > "$work/edge.txt" 2>&1 ||
   fail "palvor-bench refused its largest values: $(cat "$work/edge.txt")"
